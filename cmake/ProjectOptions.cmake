@@ -1,0 +1,23 @@
+# Strict warnings on the project's own code, and the sanitizers of the debug preset.
+add_library(tumbleyard_options INTERFACE)
+target_compile_options(tumbleyard_options INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+target_include_directories(tumbleyard_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(TUMBLEYARD_SANITIZE)
+  target_compile_options(tumbleyard_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tumbleyard_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Each library globs its folder, so a new file needs no edit here.
+function(tumbleyard_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC tumbleyard_options)
+endfunction()

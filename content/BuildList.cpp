@@ -1,0 +1,11 @@
+#include "content/BuildList.h"
+
+#include "engine/core/Scenes.h"
+
+namespace content {
+
+void RegisterScenes() {
+    // Scenes join the list as the game's parts are built.
+}
+
+}  // namespace content

@@ -1,0 +1,253 @@
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace ty::Files {
+
+namespace {
+
+std::atomic<bool> failNextBeforeRename{false};
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string ErrnoText(int error) {
+    return std::system_category().message(error);
+}
+
+// open(2) retried on EINTR; -1 with errno set on failure.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataFolder(std::optional<std::string> commandLineOverride) {
+    if (commandLineOverride && !commandLineOverride->empty()) {
+        return std::filesystem::path(*commandLineOverride);
+    }
+    if (auto fromEnvironment = Environment("TUMBLEYARD_DATA_DIR")) {
+        return std::filesystem::path(*fromEnvironment);
+    }
+    if (auto xdg = Environment("XDG_DATA_HOME")) {
+        std::filesystem::path base(*xdg);
+        // The XDG rules say a relative path here is invalid and must be ignored.
+        if (base.is_absolute()) {
+            return base / "Tumbleyard";
+        }
+        Log::Warning("Files: XDG_DATA_HOME '{}' is not an absolute path; ignored", *xdg);
+    }
+    if (auto home = Environment("HOME")) {
+        return std::filesystem::path(*home) / ".local" / "share" / "Tumbleyard";
+    }
+    Log::Warning(
+        "Files: none of TUMBLEYARD_DATA_DIR, XDG_DATA_HOME, HOME is set; keeping data in ./Tumbleyard");
+    return std::filesystem::path("Tumbleyard");
+}
+
+bool CreateFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (std::filesystem::is_directory(folder)) {
+        return true;
+    }
+    Log::Error("Files: cannot create folder '{}': {}", folder.string(),
+               ec ? ec.message() : std::string("something else is at that path"));
+    return false;
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    int fd = OpenRetrying(file.c_str(), O_RDONLY);
+    if (fd < 0) {
+        // A file that is not there yet is the normal first run, not an error.
+        if (errno != ENOENT) {
+            Log::Error("Files: cannot open '{}' for reading: {}", file.string(), ErrnoText(errno));
+        }
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Log::Error("Files: cannot read '{}': {}", file.string(), ErrnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer, size_t(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteTextAtomic(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid());
+
+    auto fail = [&](const char* step, int error, int fd) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        Log::Error("Files: could not write '{}' ({} failed: {}); the previous content is kept", file.string(),
+                   step, ErrnoText(error));
+        return false;
+    };
+
+    int fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        int error = errno;
+        Log::Error("Files: could not write '{}' (creating '{}' failed: {}); the previous content is kept",
+                   file.string(), temporary.string(), ErrnoText(error));
+        return false;
+    }
+    if (!WriteAll(fd, text)) {
+        return fail("write", errno, fd);
+    }
+    if (::fsync(fd) != 0) {
+        return fail("fsync", errno, fd);
+    }
+    if (::close(fd) != 0) {
+        return fail("close", errno, -1);
+    }
+    if (failNextBeforeRename.exchange(false)) {
+        return fail("rename (interrupted for a test)", EINTR, -1);
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        return fail("rename", errno, -1);
+    }
+    // The rename lives in the folder's entry list; sync it so the new name survives a power cut.
+    int folderFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd < 0 || ::fsync(folderFd) != 0) {
+        Log::Warning("Files: wrote '{}' but could not sync its folder: {}", file.string(), ErrnoText(errno));
+    }
+    if (folderFd >= 0) {
+        ::close(folderFd);
+    }
+    return true;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    // Greedy match with one backtrack point: the last '*' seen and where it started matching.
+    size_t n = 0;
+    size_t p = 0;
+    size_t starAt = std::string_view::npos;
+    size_t starMatch = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starMatch = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            n = ++starMatch;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::vector<FileEntry> ListFiles(const std::filesystem::path& folder, std::string_view pattern) {
+    std::vector<FileEntry> entries;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+        if (ec != std::errc::no_such_file_or_directory) {
+            Log::Error("Files: cannot list '{}': {}", folder.string(), ec.message());
+        }
+        return entries;
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) {
+            continue;
+        }
+        std::string name = it->path().filename().string();
+        if (!MatchesPattern(name, pattern)) {
+            continue;
+        }
+        auto lastWrite = it->last_write_time(entryError);
+        if (entryError) {
+            // Removed between the listing and the look; it is not there any more.
+            continue;
+        }
+        entries.push_back({it->path(), std::move(name), lastWrite});
+    }
+    if (ec) {
+        Log::Error("Files: listing '{}' stopped early: {}", folder.string(), ec.message());
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool Remove(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        Log::Error("Files: cannot remove '{}': {}", path.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+void testing::FailNextWriteBeforeRename() {
+    failNextBeforeRename.store(true);
+}
+
+}  // namespace ty::Files

@@ -1,0 +1,76 @@
+// ObjectRegistry: owns every scene object and drives the component lifecycle.
+//
+// Objects wake when they are first active in their tree; a component woken during frame N gets its
+// OnFirstFrame, OnPhysicsStep and OnFrame from frame N + 1 on. Destroys are queued and carried out at the
+// end of the frame. Components that have woken sit in one list in wake order; the per-frame calls walk it
+// by index, so components woken during a walk are appended and skipped until the next frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace ty {
+
+class SceneObject;
+class Component;
+
+class ObjectRegistry {
+  public:
+    static constexpr int kPersistentScene = -1;
+
+    ObjectRegistry() = default;
+    ~ObjectRegistry();
+    ObjectRegistry(const ObjectRegistry&) = delete;
+    ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
+    SceneObject& Create(std::string name, bool isTemplate);
+    SceneObject& Clone(const SceneObject& original);
+
+    void QueueDestroy(SceneObject& object);
+    void QueueDestroy(Component& component);
+    // Carries out every queued destroy (and the ones that those cause).
+    void FlushDestroys();
+    // Destroys now every root object of `sceneId` (scene unload) — or of every scene, for shutdown.
+    void DestroyScene(int sceneId);
+    void DestroyAll();
+
+    // Lifecycle transitions.
+    void Activate(SceneObject& object);    // the object became active in its tree
+    void Deactivate(SceneObject& object);  // it stopped being active in its tree
+    void WakeComponent(Component& component);
+    void RefreshComponent(Component& component);
+
+    // Per-frame calls.
+    void RunFirstFrames();
+    void CallPhysicsStep();
+    void CallFrame();
+    void CallAppPause(bool paused);
+    void CallAppQuit();
+
+    int CurrentSceneId() const { return currentSceneId_; }
+    void SetCurrentSceneId(int id) { currentSceneId_ = id; }
+    uint64_t Frame() const;
+
+    // Every live object (not templates, not freed).
+    const std::vector<SceneObject*>& Objects() const { return objects_; }
+    size_t LiveComponentCount() const { return live_.size(); }
+
+  private:
+    void FreeTree(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void CompactLive();
+
+    std::vector<SceneObject*> objects_;  // owned
+    std::vector<Component*> live_;       // woken components, in wake order; nullptr when freed
+    std::vector<Handle> pendingFirstFrame_;
+    std::vector<Handle> pendingDestroy_;
+    std::vector<Handle> pendingComponentDestroy_;
+    std::vector<Handle> scratch_;
+    int currentSceneId_ = 0;
+    bool liveDirty_ = false;
+};
+
+}  // namespace ty

@@ -1,0 +1,50 @@
+// Ref<T>: a weak reference to a scene object, transform or component.
+//
+// It reads as empty once its target has been freed (the end of the frame of its Destroy), so
+// `if (selected)` means "the thing still exists". Copying a Ref while Clone copies a template points it
+// at the copy of its target when the target lies inside the template.
+#pragma once
+
+#include <type_traits>
+
+#include "engine/core/CloneContext.h"
+#include "engine/core/Object.h"
+
+namespace ty {
+
+template <typename T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->GetHandle() : Handle{}) {}
+    Ref(const Ref& other) : handle_(CloneContext::Remap(other.handle_)) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref& operator=(const Ref& other) = default;
+    Ref& operator=(T* target) { return *this = Ref(target); }
+
+    T* Get() const {
+        Object* o = HandleTable::Lookup(handle_);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T*>(o);
+        } else {
+            return dynamic_cast<T*>(o);
+        }
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }
+
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+    Handle GetHandle() const { return handle_; }
+
+  private:
+    Handle handle_;
+};
+
+}  // namespace ty

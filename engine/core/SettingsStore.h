@@ -1,0 +1,72 @@
+// SettingsStore: the device's small typed key-value store (volumes, toggles, flags, last ids).
+//
+// One SQLite file in WAL mode with synchronous=NORMAL. Every Set commits at once through prepared
+// statements that are compiled once and reused. Automatic WAL checkpoints are off because one costs
+// 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead.
+// Each value is stored with its type, and reading it as another type gives the caller's default.
+// A file that is not a database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never
+// deleted), the error is logged, and the game carries on with a fresh store. If no file can be used at all
+// the store lives in memory for the session. Not thread-safe: use it from the main thread.
+// Depends on SQLite 3 and Log.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ty {
+
+class SettingsStore {
+  public:
+    explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    bool Has(std::string_view key);
+    int GetInt(std::string_view key, int def = 0);
+    float GetFloat(std::string_view key, float def = 0);
+    std::string GetText(std::string_view key, std::string_view def = "");
+
+    // Each returns true once the value is committed. A non-finite float is refused.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetText(std::string_view key, std::string_view value);
+
+    // True if the key is gone afterwards.
+    bool Remove(std::string_view key);
+    bool RemoveAll();
+
+    // Folds the WAL back into the database and truncates it.
+    bool Checkpoint();
+
+    // True while the store is backed by its file (false when it fell back to memory).
+    bool IsOpen() const { return db_ != nullptr && !inMemory_; }
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    enum class Kind { Int = 1, Float = 2, Text = 3 };
+    enum class OpenResult { Ok, NotOurs, Failed };
+
+    OpenResult OpenAt(const std::string& where, std::string& error);
+    void Close();
+    void MoveAside(const std::string& reason);
+    void FallBackToMemory(const std::string& reason);
+    // Steps the read statement for `key`; true with the row ready if it exists with type `kind`.
+    bool FindValue(std::string_view key, Kind kind);
+    bool Upsert(std::string_view key, Kind kind, sqlite3_stmt* statement);
+    bool ReportFailure(std::string_view action, std::string_view key);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    bool inMemory_ = false;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* removeAll_ = nullptr;
+};
+
+}  // namespace ty

@@ -1,0 +1,161 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "support/EngineTest.h"
+
+namespace ty {
+namespace {
+
+std::vector<std::string> events;
+
+class Recorder : public Component {
+  public:
+    std::string label;
+    explicit Recorder(std::string l = "") : label(std::move(l)) {}
+    void OnWake() override { events.push_back(label + ":Wake"); }
+    void OnEnabled() override { events.push_back(label + ":Enabled"); }
+    void OnFirstFrame() override { events.push_back(label + ":FirstFrame"); }
+    void OnPhysicsStep() override { events.push_back(label + ":PhysicsStep"); }
+    void OnFrame() override { events.push_back(label + ":Frame"); }
+    void OnDisabled() override { events.push_back(label + ":Disabled"); }
+    void OnDestroyed() override { events.push_back(label + ":Destroyed"); }
+};
+
+class LifecycleTest : public testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        events.clear();
+    }
+};
+
+TEST_F(LifecycleTest, NestedObjectsWakeParentFirstThenRunInFrameOrder) {
+    SceneObject& parent = SceneObject::Create("parent");
+    parent.SetActive(false);
+    parent.Add<Recorder>("p");
+    SceneObject& child = SceneObject::Create("child", &parent.GetTransform());
+    child.Add<Recorder>("c");
+    EXPECT_TRUE(events.empty()) << "nothing wakes under an inactive parent";
+
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Wake", "p:Enabled", "c:Wake", "c:Enabled"}));
+    events.clear();
+
+    // A frame of 0.02 s holds exactly one physics step.
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:FirstFrame", "c:FirstFrame", "p:PhysicsStep",
+                                                "c:PhysicsStep", "p:Frame", "c:Frame"}));
+    events.clear();
+
+    Destroy(parent);
+    EXPECT_TRUE(events.empty()) << "a destroy waits for the end of the frame";
+    GetEngine().Frame(0.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Frame", "c:Frame", "p:Disabled", "c:Disabled",
+                                                "p:Destroyed", "c:Destroyed"}));
+}
+
+class SpawnsInFrame : public Component {
+  public:
+    bool spawned = false;
+    void OnFrame() override {
+        events.push_back("spawner:Frame");
+        if (spawned)
+            return;
+        spawned = true;
+        SceneObject::Create("late").Add<Recorder>("late");
+    }
+};
+
+TEST_F(LifecycleTest, ObjectCreatedInFrameWakesAtOnceAndRunsFromTheNextFrame) {
+    SceneObject::Create("spawner").Add<SpawnsInFrame>();
+    GetEngine().Frame(0.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"spawner:Frame", "late:Wake", "late:Enabled"}));
+    events.clear();
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:FirstFrame", "late:PhysicsStep", "spawner:Frame",
+                                                "late:Frame"}));
+}
+
+class DestroysInPhysics : public Component {
+  public:
+    Ref<SceneObject> victim;
+    void OnPhysicsStep() override {
+        events.push_back("killer:PhysicsStep");
+        if (victim)
+            Destroy(*victim);
+    }
+};
+
+TEST_F(LifecycleTest, ObjectDestroyedInPhysicsStepStillRunsThatFrameAndGoesAtItsEnd) {
+    SceneObject& victim = SceneObject::Create("victim");
+    victim.Add<Recorder>("v");
+    SceneObject::Create("killer").Add<DestroysInPhysics>().victim = &victim;
+    events.clear();
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"v:FirstFrame", "v:PhysicsStep", "killer:PhysicsStep",
+                                                "v:Frame", "v:Disabled", "v:Destroyed"}));
+    events.clear();
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"killer:PhysicsStep"}));
+}
+
+class DisablesItselfOnWake : public Component {
+  public:
+    void OnWake() override {
+        events.push_back("self:Wake");
+        SetEnabled(false);
+    }
+    void OnEnabled() override { events.push_back("self:Enabled"); }
+    void OnFrame() override { events.push_back("self:Frame"); }
+};
+
+TEST_F(LifecycleTest, ComponentDisabledInItsOwnWakeGetsNoEnabledAndNoFrames) {
+    auto& c = SceneObject::Create("o").Add<DisablesItselfOnWake>();
+    RunFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"self:Wake"}));
+    c.SetEnabled(true);
+    RunFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"self:Wake", "self:Enabled", "self:Frame"}));
+}
+
+TEST_F(LifecycleTest, DisablingAndDeactivatingCallDisabledOnceAndReEnableWithoutASecondWake) {
+    SceneObject& o = SceneObject::Create("o");
+    auto& r = o.Add<Recorder>("r");
+    events.clear();
+    r.SetEnabled(false);
+    o.SetActive(false);  // already off: no second OnDisabled
+    o.SetActive(true);   // still disabled
+    r.SetEnabled(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"r:Disabled", "r:Enabled"}));
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAndAFrameDeltaIsCappedAtAThirdOfASecond) {
+    SceneObject::Create("o").Add<Recorder>("r");
+    RunFrames(1, 0.0f);  // first frame
+    auto steps = [&] { return GetEngine().GetClock().physicsStepIndex; };
+    uint64_t before = steps();
+    RunFrames(60);  // one second at 60 frames per second
+    EXPECT_EQ(steps() - before, 50u);
+
+    Time::SetScale(0.5f);
+    before = steps();
+    RunFrames(60);
+    EXPECT_EQ(steps() - before, 25u);
+
+    Time::SetScale(0.0f);
+    before = steps();
+    double game = Time::NowPrecise();
+    RunFrames(60);
+    EXPECT_EQ(steps(), before);
+    EXPECT_DOUBLE_EQ(Time::NowPrecise(), game);
+
+    Time::SetScale(1.0f);
+    game = Time::NowPrecise();
+    RunFrames(1, 2.0f);  // a long hitch
+    EXPECT_NEAR(Time::NowPrecise() - game, 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(Time::RealDelta(), 2.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace ty

@@ -1,0 +1,259 @@
+#include "engine/core/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace ty {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("tumbleyard-settings-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        path_ = folder_ / "settings.db";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::vector<fs::path> Aside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("settings.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                name.find("-shm") == std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    static std::string ReadBytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder_;
+    fs::path path_;
+};
+
+TEST_F(SettingsStoreTest, ValuesPersistAcrossReopen) {
+    {
+        SettingsStore store(path_);
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.SetInt("launches", 42));
+        EXPECT_TRUE(store.SetInt("lowest", std::numeric_limits<int>::min()));
+        EXPECT_TRUE(store.SetFloat("volume", 0.1f));
+        EXPECT_TRUE(store.SetFloat("tiny", FLT_TRUE_MIN));
+        EXPECT_TRUE(store.SetText("player", "Zoë \"the tumbler\""));
+        EXPECT_TRUE(store.SetText("empty", ""));
+        EXPECT_TRUE(store.SetText("", "empty key"));
+        EXPECT_TRUE(store.SetText("binary", std::string_view("a\0b", 3)));
+        EXPECT_TRUE(store.SetInt("launches", 43));  // overwrite
+    }
+    // Closing folds the WAL back in, so the database file alone holds everything.
+    EXPECT_FALSE(fs::exists(path_.string() + "-wal") && fs::file_size(path_.string() + "-wal") > 0);
+
+    SettingsStore store(path_);
+    EXPECT_EQ(store.GetInt("launches"), 43);
+    EXPECT_EQ(store.GetInt("lowest"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(store.GetFloat("tiny"), FLT_TRUE_MIN);
+    EXPECT_EQ(store.GetText("player"), "Zoë \"the tumbler\"");
+    EXPECT_TRUE(store.Has("empty"));
+    EXPECT_EQ(store.GetText("empty", "default"), "");
+    EXPECT_EQ(store.GetText(""), "empty key");
+    EXPECT_EQ(store.GetText("binary"), std::string("a\0b", 3));
+}
+
+TEST_F(SettingsStoreTest, ReadingAsAnotherTypeOrAMissingKeyGivesTheDefault) {
+    SettingsStore store(path_);
+    store.SetInt("int", 7);
+    store.SetFloat("float", 2.5f);
+    store.SetText("text", "12");
+
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        std::string asText;
+    };
+    // Defaults are -1, -1.5 and "def"; each key answers only for its own type.
+    const Case cases[] = {
+        {"int", 7, -1.5f, "def"},
+        {"float", -1, 2.5f, "def"},
+        {"text", -1, -1.5f, "12"},
+        {"missing", -1, -1.5f, "def"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt) << c.key;
+        EXPECT_EQ(store.GetFloat(c.key, -1.5f), c.asFloat) << c.key;
+        EXPECT_EQ(store.GetText(c.key, "def"), c.asText) << c.key;
+    }
+    EXPECT_EQ(store.GetInt("missing"), 0);
+
+    // Setting a key with another type replaces its type too.
+    store.SetText("int", "now text");
+    EXPECT_EQ(store.GetInt("int", -1), -1);
+    EXPECT_EQ(store.GetText("int"), "now text");
+}
+
+TEST_F(SettingsStoreTest, RemoveAndRemoveAll) {
+    SettingsStore store(path_);
+    EXPECT_FALSE(store.Has("music"));
+    store.SetInt("music", 1);
+    store.SetInt("sound", 1);
+    store.SetText("name", "x");
+    EXPECT_TRUE(store.Has("music"));
+
+    EXPECT_TRUE(store.Remove("music"));
+    EXPECT_FALSE(store.Has("music"));
+    EXPECT_EQ(store.GetInt("music", 5), 5);
+    EXPECT_TRUE(store.Has("sound"));
+    EXPECT_TRUE(store.Remove("never there"));
+
+    EXPECT_TRUE(store.RemoveAll());
+    EXPECT_FALSE(store.Has("sound"));
+    EXPECT_FALSE(store.Has("name"));
+    store.SetInt("sound", 2);
+    EXPECT_EQ(store.GetInt("sound"), 2);
+}
+
+TEST_F(SettingsStoreTest, NonFiniteFloatsAreRefusedAndThePreviousValueKept) {
+    SettingsStore store(path_);
+    store.SetFloat("volume", 0.8f);
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        LogCapture capture;
+        EXPECT_FALSE(store.SetFloat("volume", bad));
+        EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "'volume'"));
+        EXPECT_EQ(store.GetFloat("volume"), 0.8f);
+    }
+}
+
+TEST_F(SettingsStoreTest, WritesStayInTheWalUntilCheckpoint) {
+    SettingsStore store(path_);
+    const fs::path wal = path_.string() + "-wal";
+    // Past the 1000 pages at which SQLite would checkpoint by itself: it must not, that is our hitch.
+    for (int i = 0; i < 1200; ++i) {
+        ASSERT_TRUE(store.SetInt("counter", i));
+    }
+    ASSERT_TRUE(fs::exists(wal));
+    EXPECT_GT(fs::file_size(wal), 1100u * 4096u);
+    EXPECT_TRUE(store.Checkpoint());
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(store.GetInt("counter"), 1199);
+}
+
+TEST_F(SettingsStoreTest, CreatesMissingParentFolders) {
+    fs::path nested = folder_ / "a" / "b" / "settings.db";
+    {
+        SettingsStore store(nested);
+        EXPECT_TRUE(store.IsOpen());
+        store.SetInt("x", 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    EXPECT_EQ(SettingsStore(nested).GetInt("x"), 1);
+}
+
+// Unusable files at the store's path: each is kept aside byte for byte and a fresh store is used.
+TEST_F(SettingsStoreTest, UnusableFileIsKeptAsideAndAFreshStoreUsed) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const fs::path& file) {
+             Random random(99);
+             std::string bytes(8192, '\0');
+             for (char& b : bytes) {
+                 b = char(random.Range(0, 256));
+             }
+             std::ofstream(file, std::ios::binary) << bytes;
+         }},
+        {"another program's database",
+         [](const fs::path& file) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "CREATE TABLE settings (name TEXT); INSERT INTO settings VALUES ('theirs')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a damaged copy of ours",
+         [](const fs::path& file) {
+             {
+                 SettingsStore store(file);
+                 for (int i = 0; i < 300; ++i) {
+                     store.SetText("key" + std::to_string(i), std::string(200, 'v'));
+                 }
+             }
+             // Keep the header, scribble over the pages behind it.
+             std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096);
+             io << std::string(8192, '\x5a');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(path_);
+        const std::string original = ReadBytes(path_);
+
+        LogCapture capture;
+        {
+            SettingsStore store(path_);
+            EXPECT_TRUE(store.IsOpen());
+            EXPECT_FALSE(store.Has("key0"));
+            EXPECT_TRUE(store.SetInt("fresh", 5));
+        }
+        std::vector<fs::path> aside = Aside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the file kept aside differs from the original";
+        EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, path_.string()));
+        EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, aside[0].string()));
+        EXPECT_EQ(SettingsStore(path_).GetInt("fresh"), 5);
+    }
+}
+
+TEST_F(SettingsStoreTest, SecondRecoveryKeepsTheFirstAsideFile) {
+    for (int round = 0; round < 2; ++round) {
+        std::ofstream(path_, std::ios::binary) << "not a database, round " << round << std::string(600, '#');
+        LogCapture capture;
+        SettingsStore store(path_);
+        EXPECT_TRUE(store.IsOpen());
+    }
+    EXPECT_EQ(Aside().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, WithNoUsableFolderSettingsLastForTheSession) {
+    // A regular file where the folder should be: nothing can be created under it.
+    std::ofstream(folder_ / "blocker") << "x";
+    LogCapture capture;
+    SettingsStore store(folder_ / "blocker" / "settings.db");
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "blocker"));
+    EXPECT_TRUE(store.SetInt("music", 0));
+    EXPECT_EQ(store.GetInt("music", 1), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "blocker"));
+}
+
+}  // namespace
+}  // namespace ty

@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SettingsStore.h"
 
 namespace ty {
@@ -17,6 +18,7 @@ Engine* current = nullptr;
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), previous_(current), random_(options_.seed) {
     current = this;
+    Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 Engine::~Engine() {

@@ -1,7 +1,8 @@
 # Strict warnings on the project's own code, and the sanitizers of the debug preset.
 add_library(tumbleyard_options INTERFACE)
 target_compile_options(tumbleyard_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -ffp-contract=off)
 target_include_directories(tumbleyard_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(TUMBLEYARD_SANITIZE)

@@ -120,6 +120,17 @@ TEST_F(AudioTest, LoopsPlayUntilStoppedAndDisablingOrDestroyingStops) {
     RunFrames(1, kStep);
     EXPECT_FALSE(Silent().IsBusy(0)) << "a destroyed looping source does not keep sounding";
     EXPECT_EQ(System().BusyChannels(), 0);
+
+    // Play when enabled: showing the object starts the sound.
+    SceneObject& menu = SceneObject::Create("menu");
+    menu.SetActive(false);
+    AudioSource& open = menu.Add<AudioSource>();
+    open.SetClip(ToneOf(0.2f));
+    open.playWhenEnabled = true;
+    EXPECT_FALSE(open.IsPlaying());
+    menu.SetActive(true);
+    EXPECT_TRUE(open.IsPlaying());
+    EXPECT_TRUE(Silent().IsBusy(0));
 }
 
 TEST_F(AudioTest, MasterVolumeIsLimitedToZeroToOneAndScalesEveryChannel) {

@@ -5,7 +5,8 @@
 // Press and release go to the component that took the press. A click follows a release only when the
 // release lands on the same click handler that took the press, and never once a drag has begun elsewhere.
 // A drag begins once the pointer has moved DragThreshold points from the press. Positions are screen
-// points (origin bottom left, y up). No dependencies beyond the maths aliases.
+// points (origin bottom left, y up). The wheel goes to the nearest scroll handler under the pointer.
+// No dependencies beyond the maths aliases.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -39,6 +40,13 @@ class DragHandler {
     virtual void OnDragBegin(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) = 0;
     virtual void OnDragEnd(const PointerEvent&) {}
+};
+
+// The wheel over a widget: `steps` is the wheel axis this frame (positive = away from the player).
+class ScrollHandler {
+  public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(Vec2 screenPoint, float steps) = 0;
 };
 
 }  // namespace ty

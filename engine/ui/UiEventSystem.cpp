@@ -51,6 +51,12 @@ void UiEventSystem::Process(UiSystem& ui, const InputState& input) {
     Graphic* hit = ui.Raycast(position);
     over_ = hit != nullptr;
 
+    float wheel = input.Axis("Mouse ScrollWheel");
+    if (wheel != 0.0f) {
+        if (auto* h = dynamic_cast<ScrollHandler*>(FindHandler<ScrollHandler>(hit)))
+            h->OnScroll(position, wheel);
+    }
+
     if (input.PointerPressed()) {
         Reset();
         pressing_ = true;

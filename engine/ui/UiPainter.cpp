@@ -111,6 +111,11 @@ void UiPainter::SetClip(const Rect* screenClip) {
 }
 
 void UiPainter::Reserve(int indices, int vertices) {
+    EnsureRoom(vertices);
+    list_->PrimReserve(indices, vertices);
+}
+
+void UiPainter::EnsureRoom(int vertices) {
     if (!list_ || list_->VtxBuffer.Size + vertices > kMaxVerticesPerList) {
         size_t index = used_.size();
         if (index == lists_.size())
@@ -125,8 +130,6 @@ void UiPainter::Reserve(int indices, int vertices) {
         else
             list_->PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(screen_.x, screen_.y), false);
     }
-    if (indices > 0 || vertices > 0)
-        list_->PrimReserve(indices, vertices);
 }
 
 void UiPainter::UseTexture(void* texture) {
@@ -217,7 +220,7 @@ void UiPainter::DrawLine(const TextLine& line, Vec2 topLeft, float size, bool bo
     if (line.text.empty() || scale_ <= 0.0f)
         return;
     UseTexture(fontTexture_);
-    Reserve(0, 4 * int(line.text.size()));
+    EnsureRoom(4 * int(line.text.size()));  // the font reserves its own vertices
     ImFont* font = TextLayout::Font(bold);
     int first = list_->VtxBuffer.Size;
     const ImVec4 noClip(-1e9f, -1e9f, 1e9f, 1e9f);

@@ -54,6 +54,8 @@ class UiPainter {
 
   private:
     void Reserve(int indices, int vertices);
+    // Begins a new list when `vertices` more would not fit in 16-bit indices.
+    void EnsureRoom(int vertices);
     void UseTexture(void* texture);
     Vec2 ToDraw(Vec2 local) const;
     void WriteVertex(Vec2 local, Vec2 uv, unsigned int color);

@@ -43,6 +43,18 @@ bool UiSystem::CameraViewProjection(Mat4& viewProjection) const {
     return cameraProjection_ && cameraProjection_(viewProjection);
 }
 
+bool UiSystem::WorldToScreen(const Vec3& world, Vec2& screen) const {
+    Mat4 viewProjection;
+    if (!CameraViewProjection(viewProjection))
+        return false;
+    Vec4 clip = viewProjection * Vec4(world, 1.0f);
+    if (clip.w <= 1e-6f)
+        return false;
+    Vec2 ndc = Vec2(clip) / clip.w;
+    screen = (ndc + Vec2(1.0f)) * 0.5f * Vec2(float(Screen::Width()), float(Screen::Height()));
+    return true;
+}
+
 void UiSystem::RegisterCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
         canvases_.push_back(&canvas);

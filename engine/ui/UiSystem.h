@@ -49,6 +49,8 @@ class UiSystem : public EngineSystem {
     // no camera.
     void SetCameraProjection(std::function<bool(Mat4& viewProjection)> source);
     bool CameraViewProjection(Mat4& viewProjection) const;
+    // A 3D point through the camera projection to screen points; false without a camera or behind it.
+    bool WorldToScreen(const Vec3& world, Vec2& screen) const;
 
     // Fills the draw lists for every canvas and returns them (valid until the next call).
     const ImDrawData* BuildDrawData();

@@ -155,7 +155,7 @@ void BuildShowcaseScene() {
           {0, 8, 0});
     // Third row: flat things and the picture.
     MaterialRef chalk = Paint("chalk", {0.93f, 0.91f, 0.86f, 1}, 0.1f);
-    Solid("Box", Meshes::Box(Vec3(0.9f)), chalk, {0, 3.3f, left}, {0, 0, 0});
+    Solid("Box", Meshes::Box(Vec3(0.9f)), chalk, ShowcaseLayout::LitBoxFace() + Vec3(0.45f, 0, 0));
     Solid("Disc", Meshes::Disc(0.45f), Paint("teal", {0.2f, 0.7f, 0.75f, 1}), {0, 3.3f, mid}, {0, 0, 90});
     MaterialRef easel = Material::Create("easel", Vec4(1.0f));
     easel->unlit = true;
@@ -164,14 +164,15 @@ void BuildShowcaseScene() {
             graphics
                 ->RequestPicture(SawTemplate(), 128, 128, Vec3(1, -0.3f, 0.4f), Vec4(0.97f, 0.95f, 0.88f, 1))
                 ->GetTexture();
-    Solid("Picture", Meshes::Quad({0.95f, 0.95f}), easel, {0, 3.3f, right}, {0, -90, 0});
+    Solid("Picture", Meshes::Quad({0.95f, 0.95f}), easel, ShowcaseLayout::PictureCentre(), {0, -90, 0});
     // Fourth row: the fading box, the fountain, and the shaded twin of the chalk box under its slab.
     auto& fading = Solid("Fading Box", Meshes::Box(Vec3(0.8f)), Paint("glass", {0.3f, 0.45f, 0.95f, 1}, 0.8f),
                          {0, 1.8f, left}, {20, 30, 0});
     fading.Add<Fade>();
-    Solid("Shaded Box", Meshes::Box(Vec3(0.9f)), chalk, {0, 1.8f, right});
+    const Vec3 shaded = ShowcaseLayout::ShadedBoxFace() + Vec3(0.45f, 0, 0);
+    Solid("Shaded Box", Meshes::Box(Vec3(0.9f)), chalk, shaded);
     Solid("Slab", Meshes::Box({1.8f, 0.1f, 1.8f}), Paint("slate", {0.4f, 0.42f, 0.48f, 1}),
-          Vec3(0, 1.8f, right) - ShowcaseLayout::LightDirection() * 1.25f);
+          shaded - ShowcaseLayout::LightDirection() * 1.25f);
 
     auto& fountain = SceneObject::Create("Fountain");
     fountain.SetActive(false);

@@ -22,6 +22,8 @@ struct ShowcaseLayout {
     // the centres of their faces towards the camera.
     static ty::Vec3 LitBoxFace() { return {-0.5f, 3.3f, -1.6f}; }
     static ty::Vec3 ShadedBoxFace() { return {-0.5f, 1.8f, 1.6f}; }
+    // The middle of the card that shows the picture rendered from the saw template.
+    static ty::Vec3 PictureCentre() { return {0.0f, 3.3f, 1.6f}; }
     static constexpr int kCoins = 300;
 };
 

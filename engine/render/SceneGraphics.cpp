@@ -1,6 +1,7 @@
 #include "engine/render/SceneGraphics.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/VirtualCamera.h"
@@ -33,6 +34,28 @@ void SceneGraphics::Frame(float deltaSeconds) {
     VirtualCamera* leading = LiveVirtualCamera();
     for (CameraBrain* b : brains_.Items())
         b->Step(deltaSeconds, leading);
+}
+
+}  // namespace ty
+
+namespace ty {
+
+SpriteRef SceneGraphics::RequestPicture(const SceneObject& subject, int width, int height,
+                                        const Vec3& viewDirection, const Vec4& background) {
+    TextureRef texture = Texture::Create(width, height, Vec4(0.0f), subject.Name() + " picture");
+    PictureRequest request;
+    request.subject = const_cast<SceneObject*>(&subject);
+    request.texture = texture;
+    request.viewDirection =
+        glm::length(viewDirection) > kEpsilon ? glm::normalize(viewDirection) : Vec3(1, 0, 0);
+    request.background = background;
+    pictures_.push_back(std::move(request));
+    return Sprite::Create(texture, subject.Name());
+}
+
+void SceneGraphics::EndOfFrame() {
+    if (!hasRenderer_)
+        pictures_.clear();
 }
 
 }  // namespace ty

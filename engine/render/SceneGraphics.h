@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/render/Sprite.h"
 
 namespace ty {
 
@@ -19,6 +21,15 @@ class ParticleEffect;
 class LineRenderer;
 class VirtualCamera;
 class CameraBrain;
+class SceneObject;
+
+// A picture of an object (usually a template) waiting for the renderer.
+struct PictureRequest {
+    Ref<SceneObject> subject;
+    TextureRef texture;
+    Vec3 viewDirection{0.0f};
+    Vec4 background{0.0f};
+};
 
 // An unordered list of pointers with O(1) add and remove; each member keeps its own index.
 template <typename T>
@@ -54,6 +65,18 @@ class SceneGraphics : public EngineSystem {
     static SceneGraphics* Find();
 
     void Frame(float deltaSeconds) override;
+    void EndOfFrame() override;
+
+    // A sprite of `subject` (a template works: it need not be in the world) seen along `viewDirection`,
+    // fitted to its bounds, on `background`. The sprite is returned at once with a transparent texture of
+    // the given size; the renderer fills the pixels at the next rendered frame. Headless runs keep the
+    // transparent picture, so game logic is the same with or without a window.
+    SpriteRef RequestPicture(const SceneObject& subject, int width = 256, int height = 256,
+                             const Vec3& viewDirection = Vec3(0.7f, -0.45f, 0.55f),
+                             const Vec4& background = Vec4(0.0f));
+    std::vector<PictureRequest>& PendingPictures() { return pictures_; }
+    // The renderer says it will take the pictures; without one they are dropped at the end of the frame.
+    void SetHasRenderer(bool has) { hasRenderer_ = has; }
 
     MemberList<MeshRenderer>& Renderers() { return renderers_; }
     MemberList<Light>& Lights() { return lights_; }
@@ -78,6 +101,8 @@ class SceneGraphics : public EngineSystem {
     MemberList<LineRenderer> lines_;
     MemberList<VirtualCamera> virtualCameras_;
     MemberList<CameraBrain> brains_;
+    std::vector<PictureRequest> pictures_;
+    bool hasRenderer_ = false;
     uint64_t effectSeed_ = 0;
     uint64_t activation_ = 0;
 };

@@ -76,6 +76,11 @@ TEST_F(ShellSceneTest, ThePagesCanBeDrivenByHand) {
     // A press on the leaderboard button opens the board and does not start the level.
     Tap("Leaderboard");
     EXPECT_EQ(games_->BoardsShown(), 1);
+    EXPECT_TRUE(games_->IsBoardShowing());
+    EXPECT_EQ(TextOf("Entry"), "1.  Local player   0");
+    Tap("Close");
+    RunFrames(1);
+    EXPECT_FALSE(games_->IsBoardShowing());
     EXPECT_TRUE(gm.gameOver);
 
     TapEmptySpace();

@@ -9,7 +9,9 @@
 // (not first) so that an id can never reach outside the folder.
 // Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
 // or reports. Callbacks arrive in the frame after the request. ShowBoard builds a small interface panel
-// with the entries and a close button. Depends on Files, Log, nlohmann/json and GamesService.
+// (its own screen canvas over everything: the top ten entries and a close button) when an interface
+// system is installed, and only logs the board otherwise. Depends on Files, Log, nlohmann/json, the
+// interface widgets and GamesService.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/services/GamesService.h"
 
 namespace ty {
+
+class SceneObject;
 
 struct LocalGamesServiceOptions {
     std::filesystem::path folder;  // where the board files live; the data folder's "leaderboards" if empty
@@ -58,6 +63,8 @@ class LocalGamesService final : public GamesService {
     int SignInRequests() const { return signInRequests_; }
     int ReportRequests() const { return reportRequests_; }
     int BoardsShown() const { return boardsShown_; }
+    // The board panel is open (it closes with its button, or when its scene goes).
+    bool IsBoardShowing() const;
     size_t PendingCallbacks() const { return pending_.size(); }
 
   private:
@@ -77,6 +84,7 @@ class LocalGamesService final : public GamesService {
     void BuildPanel(std::string_view boardId, const std::vector<LeaderboardEntry>& entries);
 
     LocalGamesServiceOptions options_;
+    Ref<SceneObject> panel_;
     std::vector<Pending> pending_;
     std::vector<Pending> delivering_;
     bool activated_ = false;

@@ -6,6 +6,8 @@ void Configbtn::OnEnabled() {
     scaleVector = ty::Vec3(1.0f);
     GetTransform().SetLocalScale(ty::Vec3(0.0f));
     grow = true;
+    // A close while the menu was hidden leaves a shrink pending; shown again, the button pops in and stays.
+    shrink = false;
     timer = 0.0f;
 }
 

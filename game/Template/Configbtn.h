@@ -1,5 +1,5 @@
 // Configbtn: one button of the settings menu that pops in when shown and shrinks away when the menu
-// closes. The ratio moves by `approachSpeed` per frame, not per second.
+// closes. The ratio moves by `approachSpeed` per frame, not per second. Showing it cancels a pending shrink.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -10,6 +10,9 @@ class GameManager;
 class TapToPlay : public ty::Component {
   public:
     ty::Ref<GameManager> game;  // taken from GameManager::Instance on the first frame
+    // Off: any press starts the level. On: a press that began on a widget (a button drawn over the tap
+    // layer) is left to that widget.
+    bool ignorePressesOnWidgets = false;
 
     void OnFirstFrame() override;
     void OnFrame() override;

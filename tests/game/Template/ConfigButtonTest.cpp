@@ -62,4 +62,19 @@ TEST_F(ConfigButtonTest, AMenuButtonPopsInAndShrinksAwayPerFrame) {
     EXPECT_NEAR(item.currentRatio, 0.2f, 1e-5f);
 }
 
+TEST_F(ConfigButtonTest, MenuButtonsStayAfterTheMenuIsClosedAndOpenedAgain) {
+    // The buttons live inside the menu, so a close hides them at once with their shrink still pending.
+    ty::SceneObject& menu = ty::SceneObject::Create("menu");
+    ConfigButton& button = ty::SceneObject::Create("settings").Add<ConfigButton>();
+    button.configMenu = &menu;
+    ty::SceneObject& itemObject = ty::SceneObject::Create("sound", &menu.GetTransform());
+    button.buttons.push_back(&itemObject.Add<Configbtn>());
+    button.CloseConfig();
+    RunFrames(3);
+    button.OpenConfig();
+    RunFrames(20);
+    EXPECT_TRUE(itemObject.IsActive());
+    EXPECT_EQ(itemObject.GetTransform().LocalScale(), ty::Vec3(1.0f));
+}
+
 }  // namespace

@@ -41,7 +41,7 @@ struct LayerFilter : btOverlapFilterCallback {
             return false;
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        if (a->isStaticObject() && b->isStaticObject())
+        if (a->isStaticObject() && !a->isKinematicObject() && b->isStaticObject() && !b->isKinematicObject())
             return false;
         const void* ownerA = OwnerBody(a);
         return !ownerA || ownerA != OwnerBody(b);
@@ -246,6 +246,8 @@ void PhysicsWorld::MarkDirty(RigidBody& b) {
     if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b) == dirtyBodies_.end())
         dirtyBodies_.push_back(&b);
     if (b.modeDirty_) {
+        // Kinematic or not decides where concave colliders stand: they attach again.
+        b.modeDirty_ = false;
         for (Collider* c : colliders_) {
             if (c->body_ == &b)
                 MarkDirty(*c);
@@ -395,14 +397,17 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     rb.setCollisionShape(shape);
     int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic_) {
-        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        // Zero mass marks a body static; a kinematic one must not be, or it would never meet static
+        // colliders.
+        flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setActivationState(DISABLE_DEACTIVATION);
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {
-        rb.setCollisionFlags(flags);
         rb.setMassProps(b.mass_, diagonal);
+        rb.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
         if (rb.getActivationState() == DISABLE_DEACTIVATION)
             rb.forceActivationState(ACTIVE_TAG);
         rb.activate(true);

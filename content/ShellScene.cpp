@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ServiceSettings.h"
+#include "content/UiKit.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -33,10 +34,13 @@ using ty::Vec3;
 using ty::Vec4;
 
 constexpr int kCoinIcons = 10;
-constexpr Vec4 kPanel{0.08f, 0.10f, 0.14f, 0.72f};
-constexpr Vec4 kButton{0.95f, 0.62f, 0.16f, 1.0f};
-constexpr Vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec4 kCoin{1.0f, 0.84f, 0.2f, 1.0f};
+using ui::Box;
+using ui::kButton;
+using ui::kCoin;
+using ui::kPanel;
+using ui::kText;
+using ui::Label;
+using ui::MakeButton;
 // The progress tracker walks this far towards the end marker per coin button press.
 constexpr float kTrackerStep = 1.0f;
 constexpr float kTrackLength = 10.0f;
@@ -49,12 +53,6 @@ class SpinWhileEnabled : public ty::Component {
     void OnDisabled() override { GetTransform().SetLocalRotation(ty::IdentityRotation()); }
 };
 
-ty::SceneObject& Box(ty::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    ty::SceneObject& o = ty::SceneObject::Create(std::move(name), &parent);
-    o.Add<ty::UiRect>().Configure(anchor, anchor, Vec2(0.5f), position, size);
-    return o;
-}
-
 // A layer covering the whole canvas; its backdrop lets presses through to the tap layer.
 ty::SceneObject& Layer(ty::Transform& parent, std::string name, Vec4 color) {
     ty::SceneObject& o = ty::SceneObject::Create(std::move(name), &parent);
@@ -64,23 +62,6 @@ ty::SceneObject& Layer(ty::Transform& parent, std::string name, Vec4 color) {
     backdrop.raycastTarget = false;
     o.SetActive(false);
     return o;
-}
-
-ty::TextLabel& Label(ty::Transform& parent, std::string name, std::string_view text, Vec2 anchor,
-                     Vec2 position, Vec2 size, float fontSize) {
-    ty::TextLabel& label = Box(parent, std::move(name), anchor, position, size).Add<ty::TextLabel>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.color = kText;
-    return label;
-}
-
-ty::Button& MakeButton(ty::Transform& parent, std::string name, std::string_view text, Vec2 anchor,
-                       Vec2 position, Vec2 size = Vec2(360, 120)) {
-    ty::SceneObject& o = Box(parent, name, anchor, position, size);
-    o.Add<ty::Image>().color = kButton;
-    Label(o.GetTransform(), name + " text", text, Vec2(0.5f), Vec2(0.0f), size, 48.0f);
-    return o.Add<ty::Button>();
 }
 
 ty::Toggle& MakeToggle(ty::Transform& parent, std::string name, std::string_view text, Vec2 position,

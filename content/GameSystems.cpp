@@ -1,0 +1,33 @@
+#include "content/GameSystems.h"
+
+#include "content/ServiceSettings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SceneGraphics.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace content {
+
+namespace {
+template <typename S, typename... Args>
+void Ensure(ty::Engine& engine, Args&&... args) {
+    if (!engine.GetSystem<S>())
+        engine.AddSystem<S>(std::forward<Args>(args)...);
+}
+}  // namespace
+
+void InstallGameSystems(ty::Engine& engine, const GameSystemsOptions& options) {
+    // Physics first: its step delivers contacts before anything else looks at the frame.
+    Ensure<ty::PhysicsWorld>(engine);
+    Ensure<ty::SceneGraphics>(engine);
+    Ensure<ty::TweenSystem>(engine);
+    ty::AudioOptions audio;
+    audio.silent = options.silentAudio;
+    Ensure<ty::AudioSystem>(engine, audio);
+    Ensure<ty::UiSystem>(engine);
+    EnsureServices(engine, LoadServiceSettings());
+}
+
+}  // namespace content

@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
 
 namespace content {
 
@@ -26,6 +28,20 @@ void AddShape(ty::SceneObject& o, const HumanoidPartDescription& part) {
     capsule.SetRadius(part.radius);
     capsule.SetHeight(part.height);
     capsule.SetAxis(ty::Axis(part.axis));
+}
+
+// The part's mesh on a child turned so that the mesh's long axis (y) lies along the collider's axis.
+void AddLook(ty::SceneObject& o, const HumanoidPartDescription& part, const ty::MaterialRef& skin) {
+    ty::SceneObject& look = ty::SceneObject::Create(std::string(part.name) + " look", &o.GetTransform());
+    if (part.shape == PartShape::Sphere) {
+        look.Add<ty::MeshRenderer>(ty::Meshes::Sphere(part.radius), skin);
+        return;
+    }
+    if (part.axis == 0)
+        look.GetTransform().SetLocalEuler({0.0f, 0.0f, 90.0f});
+    if (part.axis == 2)
+        look.GetTransform().SetLocalEuler({90.0f, 0.0f, 0.0f});
+    look.Add<ty::MeshRenderer>(ty::Meshes::Capsule(part.radius, part.height, 16, 6), skin);
 }
 
 }  // namespace
@@ -50,6 +66,8 @@ int RagdollLayer() {
 ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options) {
     const auto parts = HumanoidParts();
     const int layer = RagdollLayer();
+    const ty::MaterialRef skin =
+        options.skin ? options.skin : ty::Material::Create("skin", kHumanoidSkinColor);
 
     ty::SceneObject& root = ty::SceneObject::Create(options.name, parent);
     ty::Transform& rootTransform = root.GetTransform();
@@ -78,6 +96,7 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
         o.SetLayer(layer);
         o.GetTransform().SetLocalPosition(part.centre);
         AddShape(o, part);
+        AddLook(o, part, skin);
         auto& body = o.Add<ty::RigidBody>();
         body.SetMass(part.mass);
         body.SetAngularDrag(kAngularDrag);

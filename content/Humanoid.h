@@ -4,7 +4,8 @@
 //
 // Hierarchy under the returned puppet's object (named options.name):
 //   Target/Hips/... the target skeleton, one plain transform per part, nested as the body plan nests
-//   Bodies/<part>  one object per muscle: its rigid body and collider, on layer "Ragdoll"
+//   Bodies/<part>  one object per muscle: its rigid body and collider, on layer "Ragdoll", and under it
+//                  <part>/Look, the part's mesh drawn with the shared skin
 // The feet stand at options.position; the figure faces options.rotation's forward (+z).
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/puppet/Puppet.h"
+#include "engine/render/Material.h"
 
 namespace content {
 
@@ -24,7 +26,12 @@ struct HumanoidOptions {
     ty::PuppetMode mode = ty::PuppetMode::Active;
     // Continuous collision for the fast, thin parts (forearms with the hands, shins with the feet).
     bool continuousCollision = true;
+    // The one skin every part is drawn with (a fire tints it through "_BaseColor"); null makes a new one.
+    ty::MaterialRef skin;
 };
+
+// The figure's default skin colour.
+inline constexpr ty::Vec4 kHumanoidSkinColor{0.96f, 0.76f, 0.6f, 1.0f};
 
 // The layer the figure's bodies go on; defines "Ragdoll" at index 8 when no layer has that name yet.
 int RagdollLayer();

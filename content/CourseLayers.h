@@ -1,0 +1,26 @@
+// CourseLayers: the physics layers of a course and which of them meet.
+//
+//   0 Default   6 Ground   7 Obstacle   8 Ragdoll   9 IgnoreRagdoll   10 InverseIgnoreRagdoll
+//   11 Coin     12 Wall
+//
+// Coins meet neither each other nor the figure (piled coins never sleep and would push the figure);
+// "IgnoreRagdoll" meets everything but the figure, "InverseIgnoreRagdoll" only the figure; walls keep the
+// figure and the coins near the course plane and meet nothing else.
+#pragma once
+
+namespace content {
+
+namespace CourseLayer {
+inline constexpr int Ground = 6;
+inline constexpr int Obstacle = 7;
+inline constexpr int Ragdoll = 8;
+inline constexpr int IgnoreRagdoll = 9;
+inline constexpr int InverseIgnoreRagdoll = 10;
+inline constexpr int Coin = 11;
+inline constexpr int Wall = 12;
+}  // namespace CourseLayer
+
+// Names the layers and sets the collision matrix on the running engine.
+void DefineCourseLayers();
+
+}  // namespace content

@@ -378,7 +378,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     glm::mat3 inertia(0.0f);
     for (const Part& p : parts) {
         float m = b.mass_ * p.volume / totalVolume;
-        btVector3 local;
+        btVector3 local(0, 0, 0);
         p.collider->shape_->calculateLocalInertia(m, local);
         glm::mat3 r = glm::mat3_cast(p.rotation);
         glm::mat3 diag(0.0f);
@@ -643,14 +643,16 @@ void PhysicsWorld::SyncAfterStep() {
             b->preStepVelocity_ = FromBullet(rb.getLinearVelocity());
             continue;
         }
-        if (!rb.isActive())
+        // Bullet takes a body whose bounds overflow out of the simulation; that is a runaway too.
+        const bool dropped = rb.getActivationState() == DISABLE_SIMULATION;
+        if (!rb.isActive() && !dropped)
             continue;
         const btTransform& world = rb.getWorldTransform();
         Vec3 com = FromBullet(world.getOrigin());
         Quat rot = FromBullet(world.getRotation());
         Vec3 v = FromBullet(rb.getLinearVelocity());
         Vec3 w = FromBullet(rb.getAngularVelocity());
-        bool finite = IsFinite(com) && IsFinite(rot) && IsFinite(v) && IsFinite(w) &&
+        bool finite = !dropped && IsFinite(com) && IsFinite(rot) && IsFinite(v) && IsFinite(w) &&
                       glm::all(glm::lessThan(glm::abs(com), Vec3(kFarAway)));
         Vec3 pos;
         if (finite) {
@@ -672,6 +674,8 @@ void PhysicsWorld::SyncAfterStep() {
             rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
             rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
             rb.clearForces();
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.activate(true);
         }
         Transform& t = b->GetTransform();
         t.SetPositionAndRotation(pos, rot);

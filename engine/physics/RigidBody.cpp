@@ -86,6 +86,11 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::SetConstraints(uint32_t freezeFlags) {
     constraints_ = freezeFlags & (Freeze::Position | Freeze::Rotation);
     materialDirty_ = true;
+    if (body_) {
+        // Velocities already present lose their frozen parts at once.
+        SetVelocity(Velocity());
+        SetAngularVelocity(AngularVelocity());
+    }
 }
 
 void RigidBody::SetSleepThresholds(float linear, float angular) {
@@ -160,7 +165,10 @@ Vec3 RigidBody::Velocity() const {
 void RigidBody::SetVelocity(const Vec3& v) {
     if (!body_ || kinematic_ || !Valid(v, "velocity"))
         return;
-    body_->setLinearVelocity(ToBullet(v));
+    // Frozen axes hold against set velocities too, not only against forces.
+    Vec3 keep(constraints_ & Freeze::PositionX ? 0.0f : 1.0f, constraints_ & Freeze::PositionY ? 0.0f : 1.0f,
+              constraints_ & Freeze::PositionZ ? 0.0f : 1.0f);
+    body_->setLinearVelocity(ToBullet(v * keep));
     body_->activate(true);
 }
 
@@ -171,7 +179,9 @@ Vec3 RigidBody::AngularVelocity() const {
 void RigidBody::SetAngularVelocity(const Vec3& w) {
     if (!body_ || kinematic_ || !Valid(w, "angular velocity"))
         return;
-    body_->setAngularVelocity(ToBullet(w));
+    Vec3 keep(constraints_ & Freeze::RotationX ? 0.0f : 1.0f, constraints_ & Freeze::RotationY ? 0.0f : 1.0f,
+              constraints_ & Freeze::RotationZ ? 0.0f : 1.0f);
+    body_->setAngularVelocity(ToBullet(w * keep));
     body_->activate(true);
 }
 

@@ -1,35 +1,128 @@
 // tumbleyard: the game's executable — a window by default, or a headless run.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
 
+#include "content/BuildList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/SceneGraphics.h"
+
+namespace {
+
+// "540x960" → {540, 960}; nullopt when it does not read as two positive sizes.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+        h <= 0)
+        return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+// Loads the scene named on the command line, or the first of the build list.
+bool LoadStartScene(ty::Engine& engine, const std::string& name) {
+    ty::SceneList& scenes = engine.GetScenes();
+    int index = name.empty() ? (scenes.Count() > 0 ? 0 : -1) : scenes.IndexOf(name);
+    if (!name.empty() && index < 0) {
+        std::string known;
+        for (int i = 0; i < scenes.Count(); ++i)
+            known += (i ? ", " : "") + scenes.NameOf(i);
+        ty::Log::Error("--scene '{}' is not in the build list (known: {})", name, known);
+        return false;
+    }
+    if (index >= 0)
+        scenes.LoadNow(index);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tumbleyard"};
     bool headless = false;
     double seconds = 60.0;
     uint64_t seed = 1;
-    std::string dataDir;
+    std::string dataDir, windowSize = "540x960", sceneName, screenshot;
+    double screenshotAt = 0.0;
+    int64_t frames = -1;
+    bool stats = false;
     cli.add_flag("--headless", headless, "run without a window");
     cli.add_option("--seconds", seconds, "game seconds to run headless");
     cli.add_option("--seed", seed, "seed of the game's random source");
     cli.add_option("--data-dir", dataDir, "the persistent data folder");
+    cli.add_option("--window", windowSize, "window size in screen points, WxH (default 540x960)");
+    cli.add_option("--scene", sceneName, "scene to open (default: the first of the build list)");
+    cli.add_option("--screenshot", screenshot, "write the window as a PNG at --at seconds, then quit");
+    cli.add_option("--at", screenshotAt, "game time of the screenshot in seconds")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", frames, "stop after this many frames");
+    cli.add_flag("--stats", stats, "print frames per second and CPU time per frame as the last line");
     CLI11_PARSE(cli, argc, argv);
+
+    auto size = ParseWindowSize(windowSize);
+    if (!size) {
+        std::fprintf(stderr, "--window '%s' is not WxH with two positive numbers (like 540x960)\n",
+                     windowSize.c_str());
+        return 2;
+    }
 
     ty::EngineOptions options;
     options.dataFolder =
         ty::Files::ResolveDataFolder(dataDir.empty() ? std::nullopt : std::optional<std::string>(dataDir));
     options.seed = seed;
     ty::Engine engine(options);
+    engine.AddSystem<ty::SceneGraphics>();
+    content::RegisterScenes();
 
+    if (!headless) {
+        ty::WindowLoop window(engine);
+        ty::WindowOptions windowOptions;
+        windowOptions.width = size->first;
+        windowOptions.height = size->second;
+        windowOptions.screenshotFile = screenshot;
+        windowOptions.screenshotAtSeconds = screenshotAt;
+        windowOptions.maxFrames = frames;
+        if (window.Open(windowOptions)) {
+            if (!LoadStartScene(engine, sceneName))
+                return 2;
+            auto result = window.Run();
+            if (!screenshot.empty() && !result.screenshotWritten) {
+                std::fprintf(stderr, "no screenshot was written (see the log)\n");
+                return 1;
+            }
+            if (stats)
+                std::printf(
+                    "stats: %.1f fps over %lld frames; cpu ms per frame: update %.2f, render submission %.2f "
+                    "(gl finish and present %.2f)\n",
+                    result.FramesPerSecond(), static_cast<long long>(result.frames),
+                    result.updateMilliseconds, result.renderMilliseconds, result.swapMilliseconds);
+            return 0;
+        }
+        if (!screenshot.empty()) {
+            std::fprintf(stderr, "no window, so no screenshot (see the log)\n");
+            return 1;
+        }
+        ty::Log::Warning("no window could be opened; running headless instead");
+    }
+
+    if (!LoadStartScene(engine, sceneName))
+        return 2;
     ty::HeadlessLoop loop(engine);
     ty::HeadlessRunLimits limits;
-    limits.maxSeconds = seconds;
+    limits.maxSeconds = frames >= 0 ? -1.0 : seconds;
+    limits.maxFrames = frames;
     auto result = loop.Run(limits);
     std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n", static_cast<long long>(result.frames),
                 result.gameSeconds, result.wallSeconds);
+    if (stats && result.frames > 0)
+        std::printf(
+            "stats: headless %.1f frames per second; cpu ms per frame: update %.3f, render submission 0\n",
+            result.wallSeconds > 0 ? double(result.frames) / result.wallSeconds : 0.0,
+            result.wallSeconds * 1000.0 / double(result.frames));
     return 0;
 }

@@ -25,7 +25,9 @@ Engine::~Engine() {
     // Components are told they go away while the systems and the store still exist.
     objects_.DestroyAll();
     routines_.StopEverything();
-    systems_.clear();
+    // Newest first: a system may lean on one added before it (the renderer on the scene's graphics lists).
+    while (!systems_.empty())
+        systems_.pop_back();
     if (settings_)
         settings_->Checkpoint();
     settings_.reset();

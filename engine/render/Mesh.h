@@ -39,7 +39,8 @@ struct Mesh {
     size_t TriangleCount() const { return indices.size() / 3; }
     Bounds ComputeBounds() const {
         Bounds b;
-        if (positions.empty()) return b;
+        if (positions.empty())
+            return b;
         b.min = b.max = positions[0];
         for (const Vec3& p : positions) {
             b.min = glm::min(b.min, p);

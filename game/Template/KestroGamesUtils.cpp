@@ -7,6 +7,8 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 
 namespace KestroGames::Utils {
 
@@ -22,8 +24,56 @@ void KestroGamesUtils::OnWake() {
     Instance = this;
 }
 
+Vec3 KestroGamesUtils::BallisticVel(const Vec3& startPosition, const Vec3& Target, float angle) {
+    const Vec3 d = Target - startPosition;
+    const float h = d.y;
+    const float dist = glm::length(Vec3(d.x, 0.0f, d.z));
+    const float a = angle * kDegToRad;
+    const Vec3 aim(d.x, dist * std::tan(a), d.z);
+    const float reach = dist + h / std::tan(a);
+    const float speed = std::sqrt(reach * glm::length(ty::Physics::Gravity()) / std::sin(2.0f * a));
+    const Vec3 result = speed * ty::NormalizedOrZero(aim);
+    // An unreachable target (or an angle of 0 or 90 degrees) has no finite answer: no launch at all is
+    // safer for a caller than a NaN velocity fed into the physics world.
+    if (!ty::IsFinite(result))
+        return Vec3(0.0f);
+    return result;
+}
+
+Vec3 KestroGamesUtils::BallisticVel(const Vec3& Target, float angle) {
+    return BallisticVel(Vec3(0.0f), Target, angle);
+}
+
 Vec3 KestroGamesUtils::FutureRigidbodyPosition(float time, const Vec3& velocity, const Vec3& startPosition) {
     return startPosition + velocity * time;
+}
+
+std::vector<Vec3> KestroGamesUtils::Plot(const ty::RigidBody& rigidbody, const Vec3& pos,
+                                         const Vec3& velocity, int steps, int amount) const {
+    std::vector<Vec3> points(size_t(std::max(0, steps) * std::max(0, amount)), Vec3(0.0f));
+    // Our world runs one velocity pass per physics step.
+    constexpr int kVelocityIterations = 1;
+    const float dt = ty::Time::PhysicsStep() / float(kVelocityIterations);
+    const Vec3 g = ty::Physics::Gravity() * dt * dt;
+    const float keep = 1.0f - dt * rigidbody.Drag();
+    Vec3 step = velocity * dt;
+    Vec3 p = pos;
+    auto subStep = [&] {
+        step = (step + g) * keep;
+        p += step;
+    };
+    auto& random = ty::GameRandom();
+    for (int b = 0; b < amount; ++b) {
+        for (int skipped = 0; skipped < random.Range(40, 80); ++skipped)
+            subStep();
+        for (int j = 0; j < steps; ++j) {
+            subStep();
+            const int index = b * (steps - 1) + j;
+            if (index >= 0 && size_t(index) < points.size())
+                points[size_t(index)] = p;
+        }
+    }
+    return points;
 }
 
 int KestroGamesUtils::LayermaskToLayer(uint32_t layerMask) {

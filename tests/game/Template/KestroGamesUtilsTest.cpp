@@ -5,6 +5,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "game/Template/KestroUtils.h"
 #include "support/EngineTest.h"
 
@@ -153,6 +156,43 @@ TEST_F(KestroGamesUtilsTest, ParabolicMovesBowToAlternateSidesAndZeroTimeOnlySet
         KestroGamesUtils::MoveParabolicToTarget(&c.GetTransform(), from, to, 0.0f, 2.0f, false));
     EXPECT_FALSE(c.IsActive());
     EXPECT_EQ(c.GetTransform().Position(), Vec3(7, 7, 7));
+}
+
+class BallisticTest : public ty::testing::EngineTest {
+  protected:
+    void AddSystems(ty::Engine& engine) override { engine.AddSystem<ty::PhysicsWorld>(); }
+};
+
+TEST_F(BallisticTest, ALaunchAtTheComputedVelocityPassesThroughTheTarget) {
+    // Level ground: there the aim is exact (above or below it, it is the game's approximation).
+    const Vec3 start(0, 1, 0), target(0, 1, 8);
+    ty::SceneObject& ball = ty::SceneObject::Create("ball");
+    ball.GetTransform().SetPosition(start);
+    auto& body = ball.Add<ty::RigidBody>();
+    ball.Add<ty::SphereCollider>().SetRadius(0.05f);
+    body.SetVelocity(KestroGamesUtils::BallisticVel(start, target, 45.0f));
+    float closest = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        RunPhysicsSteps(1);
+        closest = std::min(closest, glm::length(ball.GetTransform().Position() - target));
+    }
+    EXPECT_LT(closest, 0.15f);
+
+    // The preview of the same launch passes the target too.
+    KestroGamesUtils utils;
+    std::vector<Vec3> path =
+        utils.Plot(body, start, KestroGamesUtils::BallisticVel(start, target, 45.0f), 200, 1);
+    float previewClosest = 1e9f;
+    for (const Vec3& p : path)
+        previewClosest = std::min(previewClosest, glm::length(p - target));
+    EXPECT_LT(previewClosest, 0.6f);
+}
+
+TEST_F(BallisticTest, NoHorizontalDistanceOrNoReachGivesNoVelocity) {
+    EXPECT_EQ(KestroGamesUtils::BallisticVel(Vec3(1, 0, 1), Vec3(1, 5, 1), 45.0f), Vec3(0.0f));
+    EXPECT_EQ(KestroGamesUtils::BallisticVel(Vec3(0, 0, 0), Vec3(0, 0, 0), 30.0f), Vec3(0.0f));
+    // Far below a shallow launch: the square root has no answer.
+    EXPECT_EQ(KestroGamesUtils::BallisticVel(Vec3(0, 0, 0), Vec3(0, -50, 1), 10.0f), Vec3(0.0f));
 }
 
 TEST_F(KestroGamesUtilsTest, PrefsStoreTheirFirstDefault) {

@@ -1,0 +1,565 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/render/SceneGraphics.h"
+
+namespace ty {
+
+namespace {
+
+constexpr GLuint kShadowUnit = 1;
+
+Mat4 LookAlong(const Vec3& eye, const Vec3& forward) {
+    Vec3 up = std::abs(forward.y) > 0.999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    return glm::lookAt(eye, eye + forward, up);
+}
+
+}  // namespace
+
+RenderSystem* RenderSystem::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem::RenderSystem(SceneGraphics& graphics) : graphics_(graphics) {
+    ready_ = lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
+             depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+             particles_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
+             lines_.Build("lines", shaders::kLineVertex, shaders::kLineFragment);
+    if (!ready_) {
+        Log::Error("renderer: shaders failed (see above); the window shows only the clear colour");
+        return;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(1, 1);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    opaque_.reserve(4096);
+    blended_.reserve(256);
+    batches_.reserve(256);
+    instances_.reserve(4096);
+    particleData_.reserve(8 * 4096);
+    lineData_.reserve(7 * 4096);
+    graphics_.SetHasRenderer(true);
+}
+
+RenderSystem::~RenderSystem() {
+    graphics_.SetHasRenderer(false);
+    ReleaseGpu();
+}
+
+void RenderSystem::ReleaseGpu() {
+    if (released_)
+        return;
+    released_ = true;
+    cache_.Clear();
+    lit_.Release();
+    depth_.Release();
+    particles_.Release();
+    lines_.Release();
+    if (!ready_)
+        return;
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+    if (shadowFbo_) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowTexture_);
+    }
+    if (pictureFbo_) {
+        glDeleteFramebuffers(1, &pictureFbo_);
+        glDeleteTextures(1, &pictureColor_);
+        glDeleteRenderbuffers(1, &pictureDepth_);
+    }
+    ready_ = false;
+}
+
+void RenderSystem::SetDrawableSize(int width, int height) {
+    drawableWidth_ = std::max(width, 1);
+    drawableHeight_ = std::max(height, 1);
+}
+
+bool RenderSystem::BuildView(RenderView& view) const {
+    Transform* camera = viewCamera.Get();
+    if (!camera)
+        return false;
+    view.position = camera->Position();
+    view.forward = camera->Forward();
+    // Our forward is +z; GL's view looks down -z, so look along forward with glm's right-handed lookAt.
+    view.view = LookAlong(view.position, view.forward);
+    view.projection = glm::perspective(glm::radians(fieldOfView),
+                                       float(drawableWidth_) / float(drawableHeight_), nearPlane, farPlane);
+    view.clearColor = clearColor;
+    return true;
+}
+
+RenderSystem::Lighting RenderSystem::BuildLighting(const RenderView& view) const {
+    Lighting l;
+    l.direction = glm::normalize(l.direction);
+    if (const Light* light = graphics_.MainLight()) {
+        l.direction = light->Direction();
+        l.color = light->color * light->intensity;
+        l.sky = light->ambientSky;
+        l.ground = light->ambientGround;
+        l.shadows = light->castShadows;
+        l.shadowStrength = light->shadowStrength;
+        if (l.shadows) {
+            // A square around the point the camera looks at, snapped to whole texels so that edges do not
+            // crawl while the camera moves.
+            const float area = std::max(light->shadowArea, 0.5f);
+            const Vec3 focus = view.position + view.forward * area;
+            const Mat4 lightView = LookAlong(focus - l.direction * (area * 4.0f), l.direction);
+            Mat4 projection = glm::ortho(-area, area, -area, area, 0.1f, area * 8.0f);
+            Mat4 vp = projection * lightView;
+            const float half = float(shadowMapSize) * 0.5f;
+            Vec4 origin = vp * Vec4(0, 0, 0, 1) * half;
+            Vec2 offset = (glm::round(Vec2(origin)) - Vec2(origin)) / half;
+            projection[3][0] += offset.x;
+            projection[3][1] += offset.y;
+            l.lightViewProjection = projection * lightView;
+        }
+    }
+    return l;
+}
+
+void RenderSystem::Collect(const std::vector<MeshRenderer*>& renderers, const Mat4& rootInverse,
+                           const RenderView& view) {
+    opaque_.clear();
+    blended_.clear();
+    for (MeshRenderer* r : renderers) {
+        const MeshRef& mesh = r->DrawnMesh();
+        const MaterialRef& material = r->SharedMaterial();
+        if (!mesh || !material)
+            continue;
+        Item item{&mesh, material.get(), rootInverse * r->GetTransform().LocalToWorld(),
+                  0.0f,  r->castShadows, r->receiveShadows};
+        if (material->IsBlended()) {
+            item.depth = glm::dot(Vec3(item.model[3]) - view.position, view.forward);
+            blended_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.mesh->get() != b.mesh->get())
+            return a.mesh->get() < b.mesh->get();
+        if (a.material != b.material)
+            return a.material < b.material;
+        if (a.castShadows != b.castShadows)
+            return a.castShadows < b.castShadows;
+        return a.receiveShadows < b.receiveShadows;
+    });
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
+
+void RenderSystem::MakeBatches() {
+    batches_.clear();
+    instances_.clear();
+    auto add = [&](const std::vector<Item>& items, bool merge) {
+        for (const Item& item : items) {
+            GpuMesh* mesh = cache_.Mesh(*item.mesh);
+            if (!mesh)
+                continue;
+            Batch* last = batches_.empty() ? nullptr : &batches_.back();
+            if (merge && last && last->mesh == mesh && last->material == item.material &&
+                last->castShadows == item.castShadows && last->receiveShadows == item.receiveShadows) {
+                last->count++;
+            } else {
+                batches_.push_back(
+                    {mesh, item.material, int(instances_.size()), 1, item.castShadows, item.receiveShadows});
+            }
+            instances_.push_back(item.model);
+        }
+    };
+    add(opaque_, true);
+    add(blended_, false);
+}
+
+void RenderSystem::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances_.size() * sizeof(Mat4);
+    if (instances_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max(instances_.size(), instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Mat4)), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+}
+
+void RenderSystem::BindInstances(GpuMesh& mesh, int first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (int c = 0; c < 4; ++c) {
+        const GLuint location = GLuint(3 + c);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+            reinterpret_cast<void*>(size_t(first) * sizeof(Mat4) + size_t(c) * sizeof(Vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+bool RenderSystem::EnsureShadowMap() {
+    if (shadowFbo_ && shadowSize_ == shadowMapSize)
+        return true;
+    if (shadowFbo_) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        glDeleteTextures(1, &shadowTexture_);
+    }
+    shadowSize_ = shadowMapSize;
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("renderer: the shadow map framebuffer ({} px) is incomplete; shadows are off",
+                   shadowSize_);
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::DrawShadowMap(const Lighting& lighting) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    depth_.Set("uLightViewProjection", lighting.lightViewProjection);
+    for (const Batch& b : batches_) {
+        if (!b.castShadows || b.material->unlit)
+            continue;
+        BindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        stats_.drawCalls++;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::SetMaterial(const Material& material, bool receiveShadows, const Lighting& lighting) {
+    lit_.Set("uColor", material.BaseColor());
+    lit_.Set("uEmission", material.Emission());
+    lit_.Set("uShininess", material.shininess);
+    lit_.Set("uUnlit", material.unlit ? 1 : 0);
+    lit_.Set("uShadows", lighting.shadows && receiveShadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cache_.Texture(material.texture));
+}
+
+void RenderSystem::DrawOpaque(const RenderView& view, const Lighting& lighting) {
+    lit_.Use();
+    lit_.Set("uViewProjection", view.projection * view.view);
+    lit_.Set("uLightViewProjection", lighting.lightViewProjection);
+    lit_.Set("uLightDirection", lighting.direction);
+    lit_.Set("uLightColor", lighting.color);
+    lit_.Set("uAmbientSky", lighting.sky);
+    lit_.Set("uAmbientGround", lighting.ground);
+    lit_.Set("uShadowStrength", lighting.shadowStrength);
+    lit_.Set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
+    lit_.Set("uCameraPosition", view.position);
+    lit_.Set("uTexture", 0);
+    lit_.Set("uShadowMap", int(kShadowUnit));
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, lighting.shadows ? shadowTexture_ : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    const size_t opaqueBatches = batches_.size();
+    for (size_t i = 0; i < opaqueBatches; ++i) {
+        const Batch& b = batches_[i];
+        if (b.material->IsBlended())
+            continue;
+        SetMaterial(*b.material, b.receiveShadows, lighting);
+        BindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        stats_.drawCalls++;
+        stats_.meshInstances += b.count;
+    }
+}
+
+void RenderSystem::DrawBlended(const RenderView&, const Lighting& lighting) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Batch& b : batches_) {
+        if (!b.material->IsBlended())
+            continue;
+        SetMaterial(*b.material, b.receiveShadows, lighting);
+        BindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        stats_.drawCalls++;
+        stats_.meshInstances += b.count;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void RenderSystem::DrawParticles(const RenderView& view) {
+    particleData_.clear();
+    for (const ParticleEffect* e : graphics_.Effects().Items()) {
+        for (const Particle& p : e->Particles()) {
+            const Vec4 c = e->ColorOf(p);
+            const float size = e->SizeOf(p);
+            if (size <= 0.0f || c.w <= 0.0f)
+                continue;
+            particleData_.insert(particleData_.end(),
+                                 {p.position.x, p.position.y, p.position.z, size, c.x, c.y, c.z, c.w});
+        }
+    }
+    const size_t count = particleData_.size() / 8;
+    stats_.particles = int(count);
+    if (!count)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const size_t bytes = particleData_.size() * sizeof(float);
+    if (bytes > particleCapacity_) {
+        particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleData_.data());
+    particles_.Use();
+    particles_.Set("uViewProjection", view.projection * view.view);
+    particles_.Set("uCameraRight", Vec3(view.view[0][0], view.view[1][0], view.view[2][0]));
+    particles_.Set("uCameraUp", Vec3(view.view[0][1], view.view[1][1], view.view[2][1]));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+    stats_.drawCalls++;
+    glDepthMask(GL_TRUE);
+}
+
+void RenderSystem::DrawLines(const RenderView& view) {
+    lineData_.clear();
+    for (const LineRenderer* line : graphics_.Lines().Items()) {
+        const int n = line->PositionCount();
+        if (n < 2)
+            continue;
+        const float half = line->width * 0.5f;
+        const Vec4 c = line->color;
+        Vec3 prevLeft(0.0f), prevRight(0.0f);
+        for (int i = 0; i < n; ++i) {
+            const Vec3 p = line->WorldPoint(i);
+            const Vec3 before = line->WorldPoint(std::max(i - 1, 0));
+            const Vec3 after = line->WorldPoint(std::min(i + 1, n - 1));
+            const Vec3 tangent = NormalizedOrZero(after - before);
+            Vec3 side = NormalizedOrZero(glm::cross(tangent, view.position - p)) * half;
+            const Vec3 left = p - side, right = p + side;
+            if (i > 0) {
+                const Vec3 quad[6] = {prevLeft, prevRight, right, prevLeft, right, left};
+                for (const Vec3& v : quad)
+                    lineData_.insert(lineData_.end(), {v.x, v.y, v.z, c.x, c.y, c.z, c.w});
+            }
+            prevLeft = left;
+            prevRight = right;
+        }
+    }
+    const size_t vertices = lineData_.size() / 7;
+    if (!vertices)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    const size_t bytes = lineData_.size() * sizeof(float);
+    if (bytes > lineCapacity_)
+        lineCapacity_ = std::max(bytes, lineCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lineCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), lineData_.data());
+    lines_.Use();
+    lines_.Set("uViewProjection", view.projection * view.view);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices));
+    stats_.drawCalls++;
+}
+
+void RenderSystem::DrawPictures() {
+    auto& requests = graphics_.PendingPictures();
+    if (requests.empty())
+        return;
+    for (PictureRequest& request : requests) {
+        SceneObject* subject = request.subject.Get();
+        TextureRef& texture = request.texture;
+        if (!subject || !texture)
+            continue;
+        const int w = texture->Width(), h = texture->Height();
+        if (!pictureFbo_ || w != pictureWidth_ || h != pictureHeight_) {
+            if (pictureFbo_) {
+                glDeleteFramebuffers(1, &pictureFbo_);
+                glDeleteTextures(1, &pictureColor_);
+                glDeleteRenderbuffers(1, &pictureDepth_);
+            }
+            pictureWidth_ = w;
+            pictureHeight_ = h;
+            glGenTextures(1, &pictureColor_);
+            glBindTexture(GL_TEXTURE_2D, pictureColor_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glGenRenderbuffers(1, &pictureDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glGenFramebuffers(1, &pictureFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureColor_, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, pictureDepth_);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("renderer: picture of '{}' ({} x {}) has no usable framebuffer; it stays empty",
+                       subject->Name(), w, h);
+            continue;
+        }
+        pictureRenderers_.clear();
+        subject->FindAllInChildren<MeshRenderer>(pictureRenderers_);
+        const Mat4 rootInverse = subject->GetTransform().WorldToLocal();
+        // Fit a sphere round the subject's meshes into the picture.
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (MeshRenderer* r : pictureRenderers_) {
+            const MeshRef& mesh = r->DrawnMesh();
+            if (!mesh)
+                continue;
+            const Mat4 m = rootInverse * r->GetTransform().LocalToWorld();
+            for (const Vec3& p : mesh->positions) {
+                const Vec3 q = Vec3(m * Vec4(p, 1.0f));
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+        }
+        if (lo.x > hi.x) {
+            Log::Warning("picture of '{}': it has no mesh renderers; the picture stays empty",
+                         subject->Name());
+            continue;
+        }
+        const Vec3 centre = (lo + hi) * 0.5f;
+        const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+        const float fov = 30.0f;
+        const float distance = radius / std::sin(glm::radians(fov * 0.5f)) * 1.02f;
+        RenderView view;
+        view.forward = request.viewDirection;
+        view.position = centre - view.forward * distance;
+        view.view = LookAlong(view.position, view.forward);
+        view.projection =
+            glm::perspective(glm::radians(fov), float(w) / float(h), distance * 0.1f, distance * 3.0f);
+        Collect(pictureRenderers_, rootInverse, view);
+        MakeBatches();
+        UploadInstances();
+        Lighting lighting = BuildLighting(view);
+        lighting.shadows = false;
+        glViewport(0, 0, w, h);
+        glClearColor(request.background.x, request.background.y, request.background.z, request.background.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOpaque(view, lighting);
+        DrawBlended(view, lighting);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->EditPixels().data());
+    }
+    requests.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::Render() {
+    const auto start = std::chrono::steady_clock::now();
+    stats_ = {};
+    if (released_)
+        return;
+    if (!ready_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth_, drawableHeight_);
+        glClearColor(clearColor.x, clearColor.y, clearColor.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    DrawPictures();
+
+    RenderView view;
+    const bool hasView = BuildView(view);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    const Vec4 clear = hasView ? view.clearColor : clearColor;
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (hasView) {
+        Collect(graphics_.Renderers().Items(), Mat4(1.0f), view);
+        MakeBatches();
+        UploadInstances();
+        Lighting lighting = BuildLighting(view);
+        if (lighting.shadows && EnsureShadowMap()) {
+            DrawShadowMap(lighting);
+            glViewport(0, 0, drawableWidth_, drawableHeight_);
+        } else {
+            lighting.shadows = false;
+        }
+        DrawOpaque(view, lighting);
+        DrawBlended(view, lighting);
+        DrawParticles(view);
+        DrawLines(view);
+    }
+    glBindVertexArray(0);
+    if (overlay_)
+        overlay_();
+    cache_.EndFrame(frame_++);
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace ty

@@ -1,0 +1,170 @@
+// Starts the real game executable in a window on a virtual X display, lets it render the showcase and
+// checks the screenshot's pixels at places whose world positions the scene publishes.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <unistd.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+
+#include "content/ShowcaseScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::ShowcaseLayout;
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game under its own virtual display. The GL driver and the desktop bus are unloaded at exit and
+// leave blocks the leak checker cannot name, so leak checking is off for this child only (our own code's
+// leaks are caught by the headless tests).
+RunResult RunGame(const std::string& arguments) {
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                                std::string(TUMBLEYARD_APP_PATH) + "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    glm::vec3 At(glm::vec2 p) const {
+        const int x = int(p.x), y = int(p.y);
+        const unsigned char* c = pixels.get() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+        return glm::vec3(c[0], c[1], c[2]) / 255.0f;
+    }
+    // The average over a small square, so a single noisy pixel does not decide.
+    glm::vec3 Around(glm::vec2 p, int radius = 3) const {
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx, ++n)
+                sum += At(p + glm::vec2(float(dx), float(dy)));
+        }
+        return sum / float(n);
+    }
+};
+
+// Where a world point lands in the picture (rows from the top), with the showcase camera's view.
+glm::vec2 PixelOf(glm::vec3 world, int width, int height) {
+    const glm::vec3 eye = ShowcaseLayout::CameraPosition();
+    const glm::mat4 view = glm::lookAt(eye, ShowcaseLayout::CameraTarget(), glm::vec3(0, 1, 0));
+    const glm::mat4 projection = glm::perspective(glm::radians(ShowcaseLayout::kCameraFieldOfView),
+                                                  float(width) / float(height), 0.1f, 300.0f);
+    glm::vec4 clip = projection * view * glm::vec4(world, 1.0f);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(width), (0.5f - ndc.y * 0.5f) * float(height)};
+}
+
+float Brightness(glm::vec3 c) {
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+class WindowLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb())
+            GTEST_SKIP()
+                << "Xvfb (xvfb-run) is not installed, so no window can be opened; run scripts/setup.sh";
+        folder_ = fs::temp_directory_path() / ("tumbleyard-window-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    fs::path folder_;
+};
+
+TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowAndPicture) {
+    const fs::path shot = folder_ / "showcase.png";
+    RunResult run = RunGame("--scene showcase --screenshot '" + shot.string() + "' --at 1.5 --data-dir '" +
+                            (folder_ / "data").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(fs::exists(shot)) << run.output;
+    EXPECT_FALSE(fs::exists(shot.string() + ".partial"));
+
+    Picture picture;
+    int channels = 0;
+    picture.pixels.reset(stbi_load(shot.c_str(), &picture.width, &picture.height, &channels, 4));
+    ASSERT_TRUE(picture.pixels) << "the screenshot does not read as a PNG";
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+    const int w = picture.width, h = picture.height;
+
+    // The clear colour fills the sky above the scene.
+    const glm::vec3 sky = picture.At({6, 60});
+    const glm::vec4 expected = ShowcaseLayout::SkyColor();
+    EXPECT_NEAR(sky.x, expected.x, 2.0f / 255.0f);
+    EXPECT_NEAR(sky.y, expected.y, 2.0f / 255.0f);
+    EXPECT_NEAR(sky.z, expected.z, 2.0f / 255.0f);
+
+    // Two boxes of one material with the same face towards the camera: the one under the slab is in the
+    // sun's shadow and clearly darker, but still lit by the ambient light.
+    const glm::vec3 lit = picture.Around(PixelOf(ShowcaseLayout::LitBoxFace(), w, h));
+    const glm::vec3 shaded = picture.Around(PixelOf(ShowcaseLayout::ShadedBoxFace(), w, h));
+    EXPECT_GT(Brightness(lit), 0.6f) << "lit face " << lit.x << " " << lit.y << " " << lit.z;
+    EXPECT_GT(Brightness(lit), Brightness(shaded) * 1.4f)
+        << "lit " << Brightness(lit) << " versus shaded " << Brightness(shaded);
+    EXPECT_GT(Brightness(shaded), 0.15f) << "ambient light keeps shadows from going black";
+
+    // The easel shows the picture rendered offscreen from the saw template: its dark hub in the middle on
+    // a cream background.
+    const glm::vec2 easel = PixelOf(ShowcaseLayout::PictureCentre(), w, h);
+    EXPECT_LT(Brightness(picture.Around(easel, 2)), 0.35f);
+    const glm::vec3 corner =
+        picture.Around(PixelOf(ShowcaseLayout::PictureCentre() + glm::vec3(0, 0.4f, 0.4f), w, h), 1);
+    EXPECT_GT(Brightness(corner), 0.85f);
+}
+
+TEST_F(WindowLoopTest, FramesAndStatsEndWithTheFigures) {
+    RunResult run = RunGame("--scene showcase --window 270x480 --frames 20 --stats --data-dir '" +
+                            (folder_ / "data").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const size_t last = run.output.find_last_of('\n', run.output.size() - 2);
+    const std::string lastLine = run.output.substr(last == std::string::npos ? 0 : last + 1);
+    double fps = 0, update = 0, render = 0;
+    long long frames = 0;
+    ASSERT_EQ(std::sscanf(lastLine.c_str(),
+                          "stats: %lf fps over %lld frames; cpu ms per frame: update %lf, render "
+                          "submission %lf",
+                          &fps, &frames, &update, &render),
+              4)
+        << lastLine;
+    EXPECT_EQ(frames, 20);
+    EXPECT_GT(fps, 0.0);
+    EXPECT_GT(render, 0.0);
+}
+
+TEST_F(WindowLoopTest, UnknownSceneIsRefusedWithTheKnownNames) {
+    RunResult run = RunGame("--scene nowhere --frames 1 --data-dir '" + (folder_ / "data").string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--scene 'nowhere' is not in the build list (known: showcase"),
+              std::string::npos)
+        << run.output;
+}
+
+}  // namespace

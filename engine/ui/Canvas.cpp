@@ -14,6 +14,7 @@ Canvas& Canvas::CreateScreen(std::string name, int sortOrder) {
     SceneObject& object = SceneObject::Create(std::move(name));
     object.Add<UiRect>();
     Canvas& canvas = object.Add<Canvas>();
+    canvas.Rect();
     canvas.sortOrder = sortOrder;
     canvas.Sync();
     return canvas;
@@ -25,6 +26,7 @@ Canvas& Canvas::CreateWorld(std::string name, Vec2 size, float unitsPerMetre, Tr
     rect.SetSizeDelta(size);
     Canvas& canvas = object.Add<Canvas>();
     canvas.mode = CanvasMode::World;
+    canvas.Rect();
     float scale = unitsPerMetre > 0.0f ? 1.0f / unitsPerMetre : 1.0f;
     object.GetTransform().SetLocalScale(Vec3(scale, scale, scale));
     return canvas;
@@ -55,13 +57,18 @@ Vec2 Canvas::Size() const {
 }
 
 UiRect& Canvas::Rect() const {
+    if (UiRect* cached = rect_.Get())
+        return *cached;
     UiRect* rect = Get<UiRect>();
     if (!rect)
         rect = &GetObject().Add<UiRect>();
+    rect->ownCanvas_ = const_cast<Canvas*>(this);
+    rect_ = rect;
     return *rect;
 }
 
 void Canvas::Sync() const {
+    Rect();
     if (mode != CanvasMode::Screen)
         return;
     float s = ScaleFactor();
@@ -94,11 +101,10 @@ void Canvas::Sync() const {
 }
 
 void Canvas::OnWake() {
-    if (!Get<UiRect>()) {
+    if (!Get<UiRect>())
         Log::Warning("Canvas '{}' has no UiRect; one was added (use Canvas::CreateScreen or CreateWorld)",
                      GetObject().Name());
-        GetObject().Add<UiRect>();
-    }
+    Rect();
 }
 
 void Canvas::OnEnabled() {

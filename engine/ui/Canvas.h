@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
@@ -31,6 +32,14 @@ enum class CanvasFit {
 
 class Canvas : public Component {
   public:
+    Canvas() = default;
+    Canvas(const Canvas& other)
+        : Component(other),
+          mode(other.mode),
+          referenceSize(other.referenceSize),
+          fit(other.fit),
+          sortOrder(other.sortOrder) {}
+
     static constexpr Vec2 kReferenceSize{1080.0f, 1920.0f};
 
     // A root object holding a UiRect and a screen canvas.
@@ -60,6 +69,7 @@ class Canvas : public Component {
     void OnDisabled() override;
 
   private:
+    mutable Ref<UiRect> rect_;
     mutable bool warnedParent_ = false;
 };
 

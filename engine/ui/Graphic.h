@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -17,6 +18,10 @@ class UiRect;
 
 class Graphic : public Component {
   public:
+    Graphic() = default;
+    Graphic(const Graphic& other)
+        : Component(other), color(other.color), raycastTarget(other.raycastTarget), tint_(other.tint_) {}
+
     Vec4 color{1.0f};
     bool raycastTarget = true;
 
@@ -28,11 +33,17 @@ class Graphic : public Component {
     UiRect* Rect() const;
     // Local point (relative to the pivot) inside what this graphic covers.
     virtual bool HitTest(Vec2 local) const;
+    // True for graphics that draw beyond their rectangle (particles), so they are never culled with it.
+    virtual bool DrawsOutsideRect() const { return false; }
     // Draws in the rectangle's local space; the painter maps it onto the screen.
     virtual void Draw(UiPainter& painter) const = 0;
 
+    void OnEnabled() override;
+    void OnDisabled() override;
+
   private:
     Vec4 tint_{1.0f};
+    mutable Ref<UiRect> rect_;
 };
 
 }  // namespace ty

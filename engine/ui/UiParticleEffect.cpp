@@ -220,6 +220,7 @@ void UiParticleEffect::OnWake() {
 }
 
 void UiParticleEffect::OnEnabled() {
+    Graphic::OnEnabled();
     if (UiSystem* ui = UiSystem::Find())
         ui->RegisterTicker(*this);
     if (playOnEnable)
@@ -227,6 +228,7 @@ void UiParticleEffect::OnEnabled() {
 }
 
 void UiParticleEffect::OnDisabled() {
+    Graphic::OnDisabled();
     Stop(true);
     if (UiSystem* ui = UiSystem::Find())
         ui->UnregisterTicker(*this);

@@ -77,6 +77,7 @@ class UiParticleEffect : public Graphic, public UiTicker {
 
     void UiStep(float realDelta) override;
     void Draw(UiPainter& painter) const override;
+    bool DrawsOutsideRect() const override { return true; }
 
     void OnWake() override;
     void OnEnabled() override;

@@ -12,7 +12,7 @@ namespace ty {
 namespace {
 
 bool IsScreenCanvasRect(const UiRect& rect) {
-    const Canvas* canvas = rect.Get<Canvas>();
+    const Canvas* canvas = rect.OwnCanvas();
     return canvas && canvas->mode == CanvasMode::Screen;
 }
 
@@ -25,20 +25,52 @@ Vec2 Apply(const glm::mat3& h, Vec2 p, float* wOut = nullptr) {
     return Vec2(q.x, q.y) / q.z;
 }
 
+uint64_t passStamp = 0;  // the running layout pass, 0 outside one
+uint64_t nextStamp = 0;
+
 }  // namespace
 
+UiRect::LayoutPass::LayoutPass() {
+    passStamp = ++nextStamp;
+}
+
+UiRect::LayoutPass::~LayoutPass() {
+    passStamp = 0;
+}
+
+void UiRect::OnParentChanged() {
+    synced_ = false;
+    parentLooked_ = false;
+    parentRect_ = nullptr;
+    canvas_ = nullptr;
+}
+
+Canvas* UiRect::OwnCanvas() const {
+    return ownCanvas_.Get();
+}
+
 UiRect* UiRect::ParentRect() const {
+    if (UiRect* cached = parentRect_.Get())
+        return cached;
+    if (parentLooked_ && !GetTransform().Parent())
+        return nullptr;
     Transform* parent = GetTransform().Parent();
-    return parent ? parent->GetObject().Get<UiRect>() : nullptr;
+    UiRect* found = parent ? parent->GetObject().Get<UiRect>() : nullptr;
+    parentRect_ = found;
+    parentLooked_ = true;
+    return found;
 }
 
 Canvas* UiRect::GetCanvas() const {
+    if (Canvas* cached = canvas_.Get())
+        return cached;
     // The outermost canvas rules: a canvas inside another is laid out like any rectangle.
     Canvas* found = nullptr;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        if (Canvas* c = t->GetObject().Get<Canvas>())
+    for (const UiRect* r = this; r; r = r->ParentRect()) {
+        if (Canvas* c = r->OwnCanvas())
             found = c;
     }
+    canvas_ = found;
     return found;
 }
 
@@ -47,41 +79,43 @@ Rect UiRect::ParentLocalRect() const {
     return parent ? parent->LocalRect() : Rect{};
 }
 
-Vec2 UiRect::AnchorReference() const {
-    Rect p = ParentLocalRect();
+Vec2 UiRect::AnchorReference(const Rect& p) const {
     Vec2 boxMin = p.min + anchorMin_ * p.Size();
     Vec2 boxMax = p.min + anchorMax_ * p.Size();
     return boxMin + (boxMax - boxMin) * pivot_;
 }
 
-void UiRect::Sync() const {
+Rect UiRect::SyncedParentRect() const {
+    Rect parent = ParentLocalRect();
     if (IsScreenCanvasRect(*this)) {
-        Get<Canvas>()->Sync();
-        return;
+        OwnCanvas()->Sync();
+        return parent;
     }
-    Vec2 reference = AnchorReference();
+    Vec2 reference = AnchorReference(parent);
     if (!synced_) {
         lastReference_ = reference;
         synced_ = true;
-        return;
-    }
-    if (reference != lastReference_) {
+    } else if (reference != lastReference_) {
         Transform& t = GetTransform();
         Vec3 p = t.LocalPosition();
         Vec2 shifted = Vec2(p) + (reference - lastReference_);
         t.SetLocalPosition(Vec3(shifted, p.z));
         lastReference_ = reference;
     }
+    return parent;
+}
+
+void UiRect::Sync() const {
+    SyncedParentRect();
 }
 
 Vec2 UiRect::AnchoredPosition() const {
-    Sync();
-    return Vec2(GetTransform().LocalPosition()) - AnchorReference();
+    Rect parent = SyncedParentRect();
+    return Vec2(GetTransform().LocalPosition()) - AnchorReference(parent);
 }
 
 void UiRect::SetAnchoredPosition(Vec2 position) {
-    Sync();
-    Vec2 reference = AnchorReference();
+    Vec2 reference = AnchorReference(SyncedParentRect());
     lastReference_ = reference;
     synced_ = true;
     Transform& t = GetTransform();
@@ -108,7 +142,7 @@ void UiRect::SetSizeDelta(Vec2 delta) {
 
 Vec2 UiRect::Size() const {
     if (IsScreenCanvasRect(*this))
-        return Get<Canvas>()->Size();
+        return OwnCanvas()->Size();
     Vec2 parentSize = ParentLocalRect().Size();
     return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
 }
@@ -119,15 +153,14 @@ void UiRect::SetSize(Vec2 size) {
 }
 
 void UiRect::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    Sync();
-    Rect p = ParentLocalRect();
+    Rect p = SyncedParentRect();
     Vec2 boxMin = p.min + anchorMin_ * p.Size();
     Vec2 boxMax = p.min + anchorMax_ * p.Size();
     Vec2 edgeMin = boxMin + offsetMin;
     Vec2 edgeMax = boxMax + offsetMax;
     sizeDelta_ = offsetMax - offsetMin;
     Vec2 pivotAt = edgeMin + (edgeMax - edgeMin) * pivot_;
-    SetAnchoredPosition(pivotAt - AnchorReference());
+    SetAnchoredPosition(pivotAt - AnchorReference(p));
 }
 
 void UiRect::Configure(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
@@ -140,13 +173,35 @@ void UiRect::Configure(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchored
 }
 
 Rect UiRect::LocalRect() const {
-    Sync();
-    Vec2 size = Size();
+    if (passStamp != 0 && rectStamp_ == passStamp)
+        return cachedRect_;
+    Rect parent = SyncedParentRect();
+    Vec2 size = IsScreenCanvasRect(*this) ? OwnCanvas()->Size()
+                                          : (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
     Vec2 min = -size * pivot_;
-    return Rect{min, min + size};
+    Rect result{min, min + size};
+    if (passStamp != 0) {
+        cachedRect_ = result;
+        rectStamp_ = passStamp;
+    }
+    return result;
 }
 
 bool UiRect::WorldToScreenMatrix(glm::mat3& out) const {
+    if (passStamp != 0 && matrixStamp_ == passStamp) {
+        out = cachedMatrix_;
+        return cachedMatrixOk_;
+    }
+    bool ok = ComputeWorldToScreen(out);
+    if (passStamp != 0) {
+        cachedMatrix_ = out;
+        cachedMatrixOk_ = ok;
+        matrixStamp_ = passStamp;
+    }
+    return ok;
+}
+
+bool UiRect::ComputeWorldToScreen(glm::mat3& out) const {
     Canvas* canvas = GetCanvas();
     if (canvas)
         canvas->Sync();

@@ -13,7 +13,11 @@
 // Depends on Canvas (screen mapping) and, for world canvases, the UiSystem's camera projection.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
@@ -21,9 +25,22 @@
 namespace ty {
 
 class Canvas;
+class Graphic;
 
 class UiRect : public Component {
   public:
+    UiRect() = default;
+    // A copy takes the layout; its canvas and graphics introduce themselves when they wake.
+    UiRect(const UiRect& other)
+        : Component(other),
+          clipsChildren(other.clipsChildren),
+          anchorMin_(other.anchorMin_),
+          anchorMax_(other.anchorMax_),
+          pivot_(other.pivot_),
+          sizeDelta_(other.sizeDelta_),
+          lastReference_(other.lastReference_),
+          synced_(other.synced_) {}
+
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
     Vec2 Pivot() const { return pivot_; }
@@ -67,16 +84,33 @@ class UiRect : public Component {
 
     Canvas* GetCanvas() const;
     UiRect* ParentRect() const;
+    // The canvas on this very object, if any (set by the canvas itself).
+    Canvas* OwnCanvas() const;
+    // Graphics on this object that are on, in the order they were enabled (kept by the graphics).
+    const std::vector<Graphic*>& Graphics() const { return graphics_; }
 
     // Re-anchors the transform after a parent resize; every query does it first.
     void Sync() const;
 
-    void OnParentChanged() override { synced_ = false; }
+    void OnParentChanged() override;
+
+    // While the interface walks its canvases (raycast, drawing) nothing moves, so each rectangle works out
+    // its layout once per walk. Outside a walk every query is fresh.
+    class LayoutPass {
+      public:
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+    };
 
   private:
-    Vec2 AnchorReference() const;
+    Vec2 AnchorReference(const Rect& parent) const;
+    // The parent's local rectangle, after re-anchoring this rectangle against it.
+    Rect SyncedParentRect() const;
     Rect ParentLocalRect() const;
     bool WorldToScreenMatrix(glm::mat3& out) const;
+    bool ComputeWorldToScreen(glm::mat3& out) const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
@@ -84,6 +118,19 @@ class UiRect : public Component {
     Vec2 sizeDelta_{100.0f};
     mutable Vec2 lastReference_{0.0f};
     mutable bool synced_ = false;
+    mutable uint64_t rectStamp_ = 0;
+    mutable uint64_t matrixStamp_ = 0;
+    mutable Rect cachedRect_;
+    mutable glm::mat3 cachedMatrix_{1.0f};
+    mutable bool cachedMatrixOk_ = false;
+    // Look-ups cached until the object moves to another parent.
+    mutable Ref<UiRect> parentRect_;
+    mutable Ref<Canvas> canvas_;
+    mutable bool parentLooked_ = false;
+    Ref<Canvas> ownCanvas_;
+    std::vector<Graphic*> graphics_;
+    friend class Canvas;
+    friend class Graphic;
 };
 
 }  // namespace ty

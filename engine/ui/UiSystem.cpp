@@ -100,11 +100,9 @@ void UiSystem::Visit(Transform& t, int clip) {
     if (!object.IsActive())
         return;
     UiRect* rect = object.Get<UiRect>();
-    if (rect)
+    if (rect) {
         rect->Sync();
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->IsActiveAndEnabled())
+        for (Graphic* graphic : rect->Graphics())
             entries_.push_back(DrawEntry{graphic, clip});
     }
     int childClip = clip;
@@ -134,6 +132,7 @@ void UiSystem::Collect() {
 }
 
 Graphic* UiSystem::Raycast(Vec2 screen) {
+    UiRect::LayoutPass pass;
     Collect();
     for (size_t i = entries_.size(); i-- > 0;) {
         const DrawEntry& e = entries_[i];
@@ -173,6 +172,7 @@ void UiSystem::SceneUnloading() {
 }
 
 const ImDrawData* UiSystem::BuildDrawData() {
+    UiRect::LayoutPass pass;
     Collect();
     painter_->BeginFrame(Vec2(float(Screen::Width()), float(Screen::Height())), Screen::PixelScale(),
                          FontTexture());
@@ -180,7 +180,10 @@ const ImDrawData* UiSystem::BuildDrawData() {
         UiRect* rect = e.graphic->Rect();
         if (!rect)
             continue;
-        painter_->SetClip(e.clip >= 0 ? &clips_[size_t(e.clip)] : nullptr);
+        const Rect* clip = e.clip >= 0 ? &clips_[size_t(e.clip)] : nullptr;
+        if (clip && !rect->ScreenRect().Overlaps(*clip) && !e.graphic->DrawsOutsideRect())
+            continue;  // scrolled out of its viewport
+        painter_->SetClip(clip);
         glm::mat3 m = rect->LocalToScreenMatrix();
         if (m == glm::mat3(0.0f))
             continue;  // a world canvas with no camera to see it through

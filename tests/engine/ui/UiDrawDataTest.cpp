@@ -157,6 +157,11 @@ TEST_F(UiDrawDataTest, ClippedChildrenCarryTheViewportAsTheirClipRectangle) {
     EXPECT_EQ(Vec4(clip.x, clip.y, clip.z, clip.w), Vec4(50, 860, 150, 910));
     ImVec4 full = list->CmdBuffer[0].ClipRect;
     EXPECT_EQ(Vec4(full.x, full.y, full.z, full.w), Vec4(0, 0, 540, 960));
+
+    // A row wholly outside the viewport is not handed over at all.
+    MakeBox(view.GetTransform(), Vec2(0, -300), Vec2(100, 100), "Row far below");
+    RunFrames(1);
+    EXPECT_EQ(Ui().BuildDrawData()->TotalVtxCount, 8);
 }
 
 TEST_F(UiDrawDataTest, CanvasesDrawInSortOrderAndListsKeepTheirMemory) {

@@ -126,6 +126,23 @@ TEST_F(UiRectTest, ScreenPointToLocalUndoesRotationScaleAndNesting) {
     EXPECT_FALSE(r.ContainsScreenPoint(r.LocalPointToScreen(Vec2(-0.1f, 10))));
 }
 
+TEST_F(UiRectTest, CopyOfATemplateRowKeepsItsAnchoredPlaceUnderItsNewParent) {
+    Canvas& canvas = MakeCanvas();
+    SceneObject& content = SceneObject::Create("Content", &canvas.GetTransform());
+    content.Add<UiRect>().Configure(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0), Vec2(0, 1000));
+    SceneObject& row = SceneObject::CreateTemplate("Row");
+    row.Add<UiRect>().Configure(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, -150), Vec2(-40, 140));
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& copy = Clone(row, &content.GetTransform());
+        UiRect& r = *copy.Get<UiRect>();
+        ExpectNear(r.AnchoredPosition(), Vec2(0, -150));
+        ExpectNear(r.Size(), Vec2(1040, 140));
+        Rect s = r.ScreenRect();  // the top of the canvas is screen y 960
+        ExpectNear(s.max, Vec2(530, 960 - 75));
+        ExpectNear(s.min, Vec2(10, 960 - 75 - 70));
+    }
+}
+
 TEST(RectTest, LowerEdgesCountAndUpperEdgesDoNot) {
     Rect r{Vec2(0, 0), Vec2(60, 30)};
     EXPECT_TRUE(r.Contains(Vec2(0, 0)));

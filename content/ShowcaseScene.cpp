@@ -137,7 +137,10 @@ void BuildShowcaseScene() {
     light.shadowArea = 7.0f;
     light.shadowStrength = 0.85f;
 
-    Solid("Floor", Meshes::Plane({16, 16}, 1), Paint("grass", {0.46f, 0.66f, 0.4f, 1}, 0.05f), {0, 0, 0});
+    // The floor only receives shadows: drawing it into the shadow map would cost a full-map fill for nothing.
+    Solid("Floor", Meshes::Plane({16, 16}, 1), Paint("grass", {0.46f, 0.66f, 0.4f, 1}, 0.05f), {0, 0, 0})
+        .Get<MeshRenderer>()
+        ->castShadows = false;
 
     const float left = -1.6f, mid = 0.0f, right = 1.6f;
     // Top row: the round solids.

@@ -162,4 +162,23 @@ void KeepAcrossScenes(SceneObject& object) {
     root.GetObject().sceneId_ = ObjectRegistry::kPersistentScene;
 }
 
+const std::vector<SceneObject*>& AllObjects() {
+    return Engine::Current().Objects().Objects();
+}
+
+SceneObject* FindByTag(std::string_view tag) {
+    for (SceneObject* o : AllObjects()) {
+        if (o->HasTag(tag) && o->IsActiveInTree() && !o->IsDestroyed())
+            return o;
+    }
+    return nullptr;
+}
+
+void FindAllByTag(std::string_view tag, std::vector<SceneObject*>& out) {
+    for (SceneObject* o : AllObjects()) {
+        if (o->HasTag(tag) && o->IsActiveInTree() && !o->IsDestroyed())
+            out.push_back(o);
+    }
+}
+
 }  // namespace ty

@@ -100,6 +100,17 @@ void Destroy(SceneObject& object);
 void Destroy(Component& component);
 void KeepAcrossScenes(SceneObject& object);
 
+// Every object in the world (templates included; they are filtered out by the finders below).
+const std::vector<SceneObject*>& AllObjects();
+// The first component of type T on an object active in its tree (or on any object, when asked).
+template <typename T>
+T* FindFirst(bool includeInactive = false);
+template <typename T>
+void FindAll(std::vector<T*>& out, bool includeInactive = false);
+// The first active object with the tag, or nullptr.
+SceneObject* FindByTag(std::string_view tag);
+void FindAllByTag(std::string_view tag, std::vector<SceneObject*>& out);
+
 // ---- templates ----
 
 template <typename T, typename... Args>
@@ -170,6 +181,30 @@ void SceneObject::FindAllInChildren(std::vector<T*>& out, bool includeInactive) 
     GetAll<T>(out);
     for (Transform* child : transform_.Children())
         child->GetObject().FindAllInChildren<T>(out, includeInactive);
+}
+
+template <typename T>
+T* FindFirst(bool includeInactive) {
+    for (SceneObject* o : AllObjects()) {
+        if (o->IsTemplate() || o->IsDestroyed())
+            continue;
+        if (!includeInactive && !o->IsActiveInTree())
+            continue;
+        if (T* found = o->Get<T>())
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void FindAll(std::vector<T*>& out, bool includeInactive) {
+    for (SceneObject* o : AllObjects()) {
+        if (o->IsTemplate() || o->IsDestroyed())
+            continue;
+        if (!includeInactive && !o->IsActiveInTree())
+            continue;
+        o->GetAll<T>(out);
+    }
 }
 
 template <typename T>

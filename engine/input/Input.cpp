@@ -45,9 +45,12 @@ void InputState::BeginFrame() {
     for (const Pending& e : queue_) {
         switch (e.kind) {
             case Kind::Press:
-                position_ = e.point;
-                if (!held_)
+                // A press starts a new stroke: a touch lands wherever it lands, which is no motion.
+                if (!held_) {
                     pressedThisFrame_ = true;
+                    previousPosition_ = e.point;
+                }
+                position_ = e.point;
                 held_ = true;
                 break;
             case Kind::Move:

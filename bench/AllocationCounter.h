@@ -1,0 +1,11 @@
+// AllocationCounter: counts heap allocations made through the global operator new in the benchmark
+// executable, so that benchmarks can report allocations per steady-state frame or step.
+#pragma once
+
+#include <cstdint>
+
+namespace ty::bench {
+
+uint64_t AllocationCount();
+
+}  // namespace ty::bench

@@ -1,0 +1,50 @@
+// BM_TweenPistons: 1,000 endless piston sequences (out-bounce up, a call at half time, in-out-quad back),
+// stepped by the engine's frame. Reports allocations per steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace {
+
+void BM_TweenPistons(benchmark::State& state) {
+    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
+    ty::EngineOptions options;
+    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-tween";
+    ty::Engine engine(options);
+    engine.AddSystem<ty::TweenSystem>();
+    int calls = 0;
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        ty::Transform& piston = ty::SceneObject::Create("piston").GetTransform();
+        ty::Tween::Sequence()
+            .Move(piston, ty::Vec3(0, 1, 0), 1.0f, ty::Ease::OutBounce)
+            .CallAt(0.5f, [&calls] { ++calls; })
+            .Move(piston, ty::Vec3(0, 0, 0), 1.0f, ty::Ease::InOutQuad)
+            .Delay(float(i % 10 + 1) * 0.1f)
+            .Loops(-1)
+            .Play();
+    }
+    for (int i = 0; i < 120; ++i)
+        engine.Frame(1.0f / 60.0f);
+
+    const uint64_t allocsBefore = ty::bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
+    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    state.counters["sequences"] = double(engine.GetSystem<ty::TweenSystem>()->PlayingCount());
+    benchmark::DoNotOptimize(calls);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TweenPistons)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,31 @@
+// ServiceSettings: the outside services' settings from data/services.json — the leaderboard id, the local
+// games service and the haptics presets — and the installation of the desktop services.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/services/DesktopHaptics.h"
+#include "engine/services/LocalGamesService.h"
+
+namespace ty {
+class Engine;
+}
+
+namespace content {
+
+struct ServiceSettings {
+    std::string leaderboardId;
+    ty::LocalGamesServiceOptions games;
+    ty::DesktopHapticsOptions haptics;
+};
+
+std::filesystem::path ServiceSettingsFile();
+// Missing or bad values are logged with the file and key, and keep their defaults.
+ServiceSettings LoadServiceSettings(const std::filesystem::path& file = ServiceSettingsFile());
+// Gives the engine a service hub with the desktop haptics and the local games service, keeping any of
+// them already installed (tests install their own). Call it outside a frame's system walk: from a scene
+// builder or set-up.
+void EnsureServices(ty::Engine& engine, const ServiceSettings& settings);
+
+}  // namespace content

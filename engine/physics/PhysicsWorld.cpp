@@ -1,0 +1,735 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+
+namespace ty {
+
+namespace {
+
+constexpr int kUserBody = 1;
+constexpr int kUserCollider = 2;
+// Beyond this a body has run away as surely as if it were not finite.
+constexpr float kFarAway = 1e7f;
+
+const void* OwnerBody(const btCollisionObject* o) {
+    if (o->getUserIndex() == kUserBody)
+        return o->getUserPointer();
+    if (o->getUserIndex() == kUserCollider)
+        return static_cast<const Collider*>(o->getUserPointer())->AttachedBody();
+    return nullptr;
+}
+
+// Layers first (group = the layers an object has, mask = the layers it meets), then the pairs that nothing
+// can move apart: static with static, and a body with its own stand-alone colliders.
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (a->isStaticObject() && !a->isKinematicObject() && b->isStaticObject() && !b->isKinematicObject())
+            return false;
+        const void* ownerA = OwnerBody(a);
+        return !ownerA || ownerA != OwnerBody(b);
+    }
+};
+
+// Colliders of one body can lie on different layers; Bullet asks this for each child shape of a compound.
+bool ChildShapesMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* a = static_cast<const Collider*>(s0->getUserPointer());
+    auto* b = static_cast<const Collider*>(s1->getUserPointer());
+    if (!a || !b)
+        return true;
+    return a->LayersMeet(*b);
+}
+
+btShapePairCallback previousChildCallback = nullptr;
+btShapePairCallback previousCompoundCallback = nullptr;
+int liveWorldCount = 0;
+
+struct ColliderPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+ColliderPose PoseOf(const Collider& c) {
+    const Transform& t = c.GetTransform();
+    ColliderPose p;
+    p.scale = t.WorldScale();
+    p.rotation = t.Rotation();
+    p.position = t.Position() + p.rotation * (c.Center() * p.scale);
+    return p;
+}
+
+bool SamePose(const Vec3& a, const Quat& qa, const Vec3& b, const Quat& qb) {
+    return glm::length(a - b) < 1e-5f && std::abs(glm::dot(qa, qb)) > 1.0f - 1e-7f;
+}
+
+template <typename T>
+void EraseValue(std::vector<T*>& list, T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    filter_ = std::make_unique<LayerFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    if (liveWorldCount++ == 0) {
+        previousChildCallback = gCompoundChildShapePairCallback;
+        previousCompoundCallback = gCompoundCompoundChildShapePairCallback;
+        gCompoundChildShapePairCallback = ChildShapesMeet;
+        gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
+    }
+    colliders_.reserve(2048);
+    bodies_.reserve(1024);
+    dirtyColliders_.reserve(2048);
+    layerDirty_.reserve(256);
+    dirtyBodies_.reserve(1024);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects normally go before the systems; anything left is cut loose without callbacks.
+    while (!colliders_.empty())
+        Unregister(*colliders_.back(), false);
+    while (!bodies_.empty())
+        Unregister(*bodies_.back(), false);
+    if (--liveWorldCount == 0) {
+        gCompoundChildShapePairCallback = previousChildCallback;
+        gCompoundCompoundChildShapePairCallback = previousCompoundCallback;
+    }
+    world_.reset();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    if (!Engine::HasCurrent())
+        return nullptr;
+    return Engine::Current().GetSystem<PhysicsWorld>();
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBullet(world_->getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Warning("physics: gravity ({}, {}, {}) is not finite; kept", gravity.x, gravity.y, gravity.z);
+        return;
+    }
+    world_->setGravity(ToBullet(gravity));
+    for (RigidBody* b : bodies_) {
+        if (b->inWorld_)
+            b->body_->activate(true);
+    }
+}
+
+// ---- registration ----
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.world_)
+        return;
+    c.world_ = this;
+    c.id_ = nextColliderId_++;
+    c.registryIndex_ = int(colliders_.size());
+    colliders_.push_back(&c);
+    c.shapeDirty_ = true;
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool tell) {
+    if (c.world_ != this)
+        return;
+    if (tell)
+        contacts_.Forget(c);
+    Detach(c);
+    EraseValue(dirtyColliders_, &c);
+    EraseValue(layerDirty_, &c);
+    c.attachDirty_ = false;
+    size_t i = size_t(c.registryIndex_);
+    colliders_[i] = colliders_.back();
+    colliders_[i]->registryIndex_ = int(i);
+    colliders_.pop_back();
+    c.registryIndex_ = -1;
+    c.world_ = nullptr;
+    c.shape_.reset();
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c.world_ != this || c.attachDirty_)
+        return;
+    c.attachDirty_ = true;
+    dirtyColliders_.push_back(&c);
+}
+
+void PhysicsWorld::MarkLayerDirty(Collider& c) {
+    if (c.world_ != this)
+        return;
+    if (std::find(layerDirty_.begin(), layerDirty_.end(), &c) == layerDirty_.end())
+        layerDirty_.push_back(&c);
+}
+
+void PhysicsWorld::Register(RigidBody& b) {
+    if (b.world_)
+        return;
+    b.world_ = this;
+    b.registryIndex_ = int(bodies_.size());
+    bodies_.push_back(&b);
+    if (!b.body_) {
+        b.compound_ = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(),
+                                                      btVector3(1, 1, 1) * b.mass_ * 0.1f);
+        b.body_ = std::make_unique<btRigidBody>(info);
+        b.body_->setUserPointer(&b);
+        b.body_->setUserIndex(kUserBody);
+    }
+    b.shapeDirty_ = true;
+    b.materialDirty_ = true;
+    b.syncedVersion_ = 0;
+    MarkDirty(b);
+    // Colliders on this object and below may now join this body.
+    std::vector<Collider*> below;
+    b.GetObject().FindAllInChildren(below);
+    for (Collider* c : below)
+        MarkDirty(*c);
+}
+
+void PhysicsWorld::Unregister(RigidBody& b, bool tell) {
+    if (b.world_ != this)
+        return;
+    RemoveBodyFromWorld(b);
+    // Its colliders stay: they become static or join a body further up at the next step.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (c.body_ != &b)
+            continue;
+        if (tell)
+            contacts_.Forget(c);
+        Detach(c);
+        MarkDirty(c);
+    }
+    b.colliders_.clear();
+    EraseValue(dirtyBodies_, &b);
+    size_t i = size_t(b.registryIndex_);
+    bodies_[i] = bodies_.back();
+    bodies_[i]->registryIndex_ = int(i);
+    bodies_.pop_back();
+    b.registryIndex_ = -1;
+    b.world_ = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(RigidBody& b) {
+    if (b.world_ != this)
+        return;
+    b.shapeDirty_ = true;
+    if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b) == dirtyBodies_.end())
+        dirtyBodies_.push_back(&b);
+    if (b.modeDirty_) {
+        // Kinematic or not decides where concave colliders stand: they attach again.
+        b.modeDirty_ = false;
+        for (Collider* c : colliders_) {
+            if (c->body_ == &b)
+                MarkDirty(*c);
+        }
+    }
+}
+
+RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+        const SceneObject& o = t->GetObject();
+        for (const auto& component : o.Components()) {
+            auto* rb = dynamic_cast<RigidBody*>(component.get());
+            if (rb && rb->world_ == this)
+                return rb;
+        }
+    }
+    return nullptr;
+}
+
+// ---- attaching colliders ----
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.object_) {
+        world_->removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    if (RigidBody* b = c.body_) {
+        auto it = std::find(b->colliders_.begin(), b->colliders_.end(), &c);
+        if (it != b->colliders_.end()) {
+            b->colliders_.erase(it);
+            // The shape must leave the body now: the collider may be freed before the next step.
+            if (b->body_->getCollisionShape() == c.shape_.get())
+                b->body_->setCollisionShape(b->compound_.get());
+            b->compound_->removeChildShape(c.shape_.get());
+            if (b->inWorld_ && b->body_->getBroadphaseHandle())
+                world_->getPairCache()->cleanProxyFromPairs(b->body_->getBroadphaseHandle(),
+                                                            dispatcher_.get());
+            MarkDirty(*b);
+        }
+        c.body_ = nullptr;
+    }
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+    RigidBody* body = FindBody(c);
+    bool dynamicBody = body && !body->kinematic_;
+    bool concave = c.WantsConcave() && !dynamicBody;
+    ColliderPose pose = PoseOf(c);
+    if (c.shapeDirty_ || !c.shape_ || pose.scale != c.syncedScale_ || c.builtConcave_ != concave) {
+        c.shape_ = c.MakeShape(pose.scale, dynamicBody);
+        c.shape_->setUserPointer(&c);
+        c.syncedScale_ = pose.scale;
+        c.builtConcave_ = concave;
+        c.shapeDirty_ = false;
+    }
+    int layer = c.GetObject().Layer();
+    c.layerBit_ = 1u << layer;
+    c.collideMask_ = Engine::Current().GetLayers().CollideMask(layer);
+    c.body_ = body;
+    c.syncedVersion_ = c.GetTransform().Version();
+    if (body && !c.trigger_ && !concave) {
+        body->colliders_.push_back(&c);
+        MarkDirty(*body);
+        return;
+    }
+    // Stand-alone: static, or following its body (triggers and concave meshes).
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape_.get());
+    object->setUserPointer(&c);
+    object->setUserIndex(kUserCollider);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger_)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    if (body)
+        object->setActivationState(DISABLE_DEACTIVATION);
+    object->setWorldTransform(ToBullet(pose.position, pose.rotation));
+    world_->addCollisionObject(object.get(), int(c.layerBit_), int(c.collideMask_));
+    c.object_ = std::move(object);
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+    RemoveBodyFromWorld(b);
+    const Transform& t = b.GetTransform();
+    Vec3 bodyPos = t.Position();
+    Quat bodyRot = t.Rotation();
+    Quat toLocal = glm::inverse(bodyRot);
+
+    struct Part {
+        Collider* collider;
+        Vec3 position;
+        Quat rotation;
+        float volume;
+    };
+    std::vector<Part> parts;
+    parts.reserve(b.colliders_.size());
+    float totalVolume = 0.0f;
+    Vec3 weighted(0.0f);
+    for (Collider* c : b.colliders_) {
+        ColliderPose p = PoseOf(*c);
+        Part part{c, toLocal * (p.position - bodyPos), glm::normalize(toLocal * p.rotation), 0.0f};
+        btVector3 lo, hi;
+        c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 e = hi - lo;
+        part.volume = std::max(e.x() * e.y() * e.z(), 1e-9f);
+        c->localPosInBody_ = part.position;
+        c->localRotInBody_ = part.rotation;
+        c->syncedVersion_ = c->GetTransform().Version();
+        totalVolume += part.volume;
+        weighted += part.position * part.volume;
+        parts.push_back(part);
+    }
+    Vec3 com = parts.empty() ? Vec3(0.0f) : weighted / totalVolume;
+
+    // Rebuild the compound; one centred, unrotated collider is used directly (cheaper pairs).
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    btCollisionShape* shape = b.compound_.get();
+    if (parts.size() == 1 && glm::length(parts[0].position - com) < 1e-6f &&
+        std::abs(parts[0].rotation.w) > 1.0f - 1e-7f) {
+        shape = parts[0].collider->shape_.get();
+    } else {
+        for (const Part& p : parts)
+            b.compound_->addChildShape(ToBullet(p.position - com, p.rotation), p.collider->shape_.get());
+    }
+
+    // Inertia: each part carries mass by volume; parallel axes about the centre of mass, diagonal kept.
+    glm::mat3 inertia(0.0f);
+    for (const Part& p : parts) {
+        float m = b.mass_ * p.volume / totalVolume;
+        btVector3 local(0, 0, 0);
+        p.collider->shape_->calculateLocalInertia(m, local);
+        glm::mat3 r = glm::mat3_cast(p.rotation);
+        glm::mat3 diag(0.0f);
+        diag[0][0] = local.x();
+        diag[1][1] = local.y();
+        diag[2][2] = local.z();
+        Vec3 d = p.position - com;
+        inertia +=
+            r * diag * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+    }
+    btVector3 diagonal(inertia[0][0], inertia[1][1], inertia[2][2]);
+    if (parts.empty())
+        diagonal = btVector3(1, 1, 1) * b.mass_ * 0.1f;
+
+    btRigidBody& rb = *b.body_;
+    rb.setCollisionShape(shape);
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic_) {
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        // Zero mass marks a body static; a kinematic one must not be, or it would never meet static
+        // colliders.
+        flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setActivationState(DISABLE_DEACTIVATION);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        rb.setMassProps(b.mass_, diagonal);
+        rb.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
+        if (rb.getActivationState() == DISABLE_DEACTIVATION)
+            rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+    }
+    rb.updateInertiaTensor();
+    b.centerOfMassLocal_ = com;
+    btTransform world = ToBullet(bodyPos + bodyRot * com, bodyRot);
+    rb.setWorldTransform(world);
+    rb.setInterpolationWorldTransform(world);
+    rb.setInterpolationLinearVelocity(rb.getLinearVelocity());
+    rb.setInterpolationAngularVelocity(rb.getAngularVelocity());
+    b.syncedVersion_ = t.Version();
+    b.lastFinitePosition_ = bodyPos;
+    b.lastFiniteRotation_ = bodyRot;
+    b.shapeDirty_ = false;
+    b.modeDirty_ = false;
+    b.materialDirty_ = true;
+    AddBodyToWorld(b);
+}
+
+void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
+    if (b.inWorld_)
+        return;
+    uint32_t layers = 0, meets = 0;
+    for (Collider* c : b.colliders_) {
+        layers |= c->layerBit_;
+        meets |= c->collideMask_;
+    }
+    if (b.colliders_.empty()) {
+        int layer = b.GetObject().Layer();
+        layers = 1u << layer;
+        meets = Engine::Current().GetLayers().CollideMask(layer);
+    }
+    b.layerBits_ = layers;
+    b.collideMask_ = meets;
+    world_->addRigidBody(b.body_.get(), int(layers), int(meets));
+    b.inWorld_ = true;
+    b.ApplyMaterial();
+    b.enteredWorld.Raise(b);
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(RigidBody& b) {
+    if (!b.inWorld_)
+        return;
+    b.leavingWorld.Raise(b);
+    world_->removeRigidBody(b.body_.get());
+    b.inWorld_ = false;
+}
+
+// ---- layers ----
+
+void PhysicsWorld::Refilter(Collider& c) {
+    int layer = c.GetObject().Layer();
+    c.layerBit_ = 1u << layer;
+    c.collideMask_ = Engine::Current().GetLayers().CollideMask(layer);
+    if (c.object_) {
+        // A fresh proxy drops the pairs the new layer forbids and finds the ones it allows.
+        world_->removeCollisionObject(c.object_.get());
+        world_->addCollisionObject(c.object_.get(), int(c.layerBit_), int(c.collideMask_));
+    } else if (c.body_) {
+        RefilterBody(*c.body_);
+    }
+}
+
+void PhysicsWorld::RefilterBody(RigidBody& b) {
+    if (!b.inWorld_)
+        return;
+    uint32_t layers = 0, meets = 0;
+    for (Collider* c : b.colliders_) {
+        layers |= c->layerBit_;
+        meets |= c->collideMask_;
+    }
+    if (b.colliders_.empty()) {
+        int layer = b.GetObject().Layer();
+        layers = 1u << layer;
+        meets = Engine::Current().GetLayers().CollideMask(layer);
+    }
+    b.layerBits_ = layers;
+    b.collideMask_ = meets;
+    // Constraints stay in the world while the body is re-added, so joints need not hear of it.
+    world_->removeRigidBody(b.body_.get());
+    world_->addRigidBody(b.body_.get(), int(layers), int(meets));
+    b.ApplyMaterial();
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Collider* c : colliders_) {
+        int layer = c->GetObject().Layer();
+        c->layerBit_ = 1u << layer;
+        c->collideMask_ = Engine::Current().GetLayers().CollideMask(layer);
+        if (c->object_) {
+            world_->removeCollisionObject(c->object_.get());
+            world_->addCollisionObject(c->object_.get(), int(c->layerBit_), int(c->collideMask_));
+        }
+    }
+    for (RigidBody* b : bodies_)
+        RefilterBody(*b);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Flush() {
+    uint64_t matrix = Engine::Current().GetLayers().MatrixVersion();
+    if (matrix != matrixVersion_) {
+        matrixVersion_ = matrix;
+        layerDirty_.clear();
+        RefilterAll();
+    }
+    // Colliders that moved inside their body, changed scale, or whose mesh changed.
+    for (Collider* c : colliders_) {
+        if (c->attachDirty_)
+            continue;
+        if (c->SourceChanged()) {
+            c->shapeDirty_ = true;
+            MarkDirty(*c);
+            continue;
+        }
+        uint64_t v = c->GetTransform().Version();
+        if (v == c->syncedVersion_)
+            continue;
+        if (c->GetTransform().WorldScale() != c->syncedScale_) {
+            MarkDirty(*c);
+            continue;
+        }
+        RigidBody* b = c->body_;
+        if (b && !c->object_ && &c->GetObject() != &b->GetObject()) {
+            ColliderPose p = PoseOf(*c);
+            const Transform& t = b->GetTransform();
+            Quat toLocal = glm::inverse(t.Rotation());
+            Vec3 pos = toLocal * (p.position - t.Position());
+            Quat rot = glm::normalize(toLocal * p.rotation);
+            if (!SamePose(pos, rot, c->localPosInBody_, c->localRotInBody_))
+                MarkDirty(*b);
+            c->syncedVersion_ = v;
+        } else if (b && !c->object_) {
+            c->syncedVersion_ = v;
+        }
+    }
+    while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
+        // Attaching marks bodies dirty and rebuilding may raise events that touch colliders: loop until calm.
+        while (!dirtyColliders_.empty()) {
+            Collider* c = dirtyColliders_.back();
+            dirtyColliders_.pop_back();
+            c->attachDirty_ = false;
+            EraseValue(layerDirty_, c);
+            Detach(*c);
+            if (c->world_ == this)
+                Attach(*c);
+        }
+        for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+            RigidBody* b = dirtyBodies_[i];
+            if (b->world_ == this && b->shapeDirty_)
+                RebuildBody(*b);
+        }
+        dirtyBodies_.clear();
+    }
+    for (size_t i = 0; i < layerDirty_.size(); ++i)
+        Refilter(*layerDirty_[i]);
+    layerDirty_.clear();
+}
+
+void PhysicsWorld::SyncStandalone(Collider& c) {
+    uint64_t v = c.GetTransform().Version();
+    if (v == c.syncedVersion_)
+        return;
+    c.syncedVersion_ = v;
+    ColliderPose p = PoseOf(c);
+    if (!IsFinite(p.position) || !IsFinite(p.rotation)) {
+        Log::Warning("collider on '{}': its transform is not finite; it stays where it was",
+                     c.GetObject().Name());
+        return;
+    }
+    c.object_->setWorldTransform(ToBullet(p.position, p.rotation));
+    world_->updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::SyncBeforeStep(float dt) {
+    for (RigidBody* b : bodies_) {
+        if (!b->inWorld_)
+            continue;
+        btRigidBody& rb = *b->body_;
+        if (b->materialDirty_ || b->dampingStep_ != dt)
+            b->ApplyMaterial();
+        Transform& t = b->GetTransform();
+        bool moved = false;
+        Vec3 pos;
+        Quat rot;
+        if (b->hasKinematicTarget_) {
+            b->hasKinematicTarget_ = false;
+            pos = b->kinematicTargetPos_;
+            rot = b->kinematicTargetRot_;
+            t.SetPositionAndRotation(pos, rot);
+            moved = true;
+        } else if (t.Version() != b->syncedVersion_) {
+            pos = t.Position();
+            rot = t.Rotation();
+            moved = true;
+        }
+        if (moved) {
+            b->syncedVersion_ = t.Version();
+            if (!IsFinite(pos) || !IsFinite(rot)) {
+                Log::Warning("rigid body '{}': its transform is not finite; it stays where it was",
+                             b->GetObject().Name());
+                moved = false;
+            }
+        }
+        if (moved) {
+            btTransform world = ToBullet(pos + rot * b->centerOfMassLocal_, rot);
+            // Kinematic bodies: Bullet derives their velocity from the last pose to this one.
+            rb.setWorldTransform(world);
+            if (!b->kinematic_) {
+                rb.setInterpolationWorldTransform(world);
+                rb.activate(true);
+            }
+            b->lastFinitePosition_ = pos;
+            b->lastFiniteRotation_ = rot;
+        }
+        if (!b->kinematic_)
+            b->preStepVelocity_ = FromBullet(rb.getLinearVelocity());
+    }
+    for (Collider* c : colliders_) {
+        if (c->object_)
+            SyncStandalone(*c);
+    }
+}
+
+void PhysicsWorld::SyncAfterStep() {
+    for (RigidBody* b : bodies_) {
+        if (!b->inWorld_)
+            continue;
+        btRigidBody& rb = *b->body_;
+        if (b->kinematic_) {
+            b->preStepVelocity_ = FromBullet(rb.getLinearVelocity());
+            continue;
+        }
+        // Bullet takes a body whose bounds overflow out of the simulation; that is a runaway too.
+        const bool dropped = rb.getActivationState() == DISABLE_SIMULATION;
+        if (!rb.isActive() && !dropped)
+            continue;
+        const btTransform& world = rb.getWorldTransform();
+        Vec3 com = FromBullet(world.getOrigin());
+        Quat rot = FromBullet(world.getRotation());
+        Vec3 v = FromBullet(rb.getLinearVelocity());
+        Vec3 w = FromBullet(rb.getAngularVelocity());
+        bool finite = !dropped && IsFinite(com) && IsFinite(rot) && IsFinite(v) && IsFinite(w) &&
+                      glm::all(glm::lessThan(glm::abs(com), Vec3(kFarAway)));
+        Vec3 pos;
+        if (finite) {
+            rot = glm::normalize(rot);
+            pos = com - rot * b->centerOfMassLocal_;
+        } else {
+            ++nonFiniteCount_;
+            pos = b->lastFinitePosition_;
+            rot = b->lastFiniteRotation_;
+            Log::Warning(
+                "rigid body '{}': its pose or velocity stopped being finite; put back at its last finite "
+                "pose at rest ({} so far)",
+                b->GetObject().Name(), nonFiniteCount_);
+            btTransform back = ToBullet(pos + rot * b->centerOfMassLocal_, rot);
+            rb.setWorldTransform(back);
+            rb.setInterpolationWorldTransform(back);
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            rb.clearForces();
+            rb.forceActivationState(ACTIVE_TAG);
+            rb.activate(true);
+        }
+        Transform& t = b->GetTransform();
+        t.SetPositionAndRotation(pos, rot);
+        b->syncedVersion_ = t.Version();
+        for (Collider* c : b->colliders_) {
+            if (&c->GetObject() == &b->GetObject())
+                c->syncedVersion_ = b->syncedVersion_;
+        }
+        b->lastFinitePosition_ = pos;
+        b->lastFiniteRotation_ = rot;
+    }
+}
+
+void PhysicsWorld::PhysicsStep(float stepSeconds) {
+    if (!(stepSeconds > 0.0f))
+        return;
+    Flush();
+    SyncBeforeStep(stepSeconds);
+    world_->stepSimulation(stepSeconds, 1, stepSeconds);
+    SyncAfterStep();
+    contacts_.Update(*dispatcher_);
+}
+
+// ---- joints ----
+
+void PhysicsWorld::AddJoint(btTypedConstraint& joint, bool ignoreCollisionBetweenBodies) {
+    world_->addConstraint(&joint, ignoreCollisionBetweenBodies);
+}
+
+void PhysicsWorld::RemoveJoint(btTypedConstraint& joint) {
+    world_->removeConstraint(&joint);
+}
+
+// ---- presses ----
+
+void PhysicsWorld::AfterInput() {
+    if (!Input::PointerPressed())
+        return;
+    Camera* camera = Camera::Main();
+    if (!camera)
+        return;
+    Ray ray = camera->ScreenRay(Input::PointerPosition());
+    RayHit hit;
+    if (!Physics::RayCast(ray, hit, camera->Far(), Layers::kAll, true))
+        return;
+    SceneObject& target = hit.collider->GetObject();
+    Handle handle = target.GetHandle();
+    for (size_t i = 0; i < target.Components().size(); ++i) {
+        Component& c = *target.Components()[i];
+        if (c.IsActiveAndEnabled())
+            c.OnPressed();
+        if (!HandleTable::Lookup(handle))
+            break;
+    }
+}
+
+}  // namespace ty

@@ -1,0 +1,105 @@
+// PhysicsWorld: the engine system that owns the Bullet world. Add it with engine.AddSystem<PhysicsWorld>().
+//
+// Each physics step (the engine's PhysicsStep slot) it applies pending collider and body changes, sets
+// static and kinematic poses from their transforms, steps Bullet exactly once by the step length, writes
+// the poses of dynamic bodies back, guards against non-finite poses, and delivers contacts. In the
+// AfterInput slot it turns a press of the primary pointer into OnPressed on the collider hit through the
+// main camera. Layers come from the engine's layer table. Depends on Bullet, engine/core and
+// engine/render/Camera.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Math.h"
+#include "engine/physics/ContactTracker.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btTypedConstraint;
+struct btOverlapFilterCallback;
+
+namespace ty {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld : public EngineSystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current engine, or null when it has none.
+    static PhysicsWorld* Current();
+
+    void PhysicsStep(float stepSeconds) override;
+    void AfterInput() override;
+
+    Vec3 Gravity() const;
+    void SetGravity(const Vec3& gravity);
+    // Bodies put back after their pose or velocity stopped being finite.
+    uint64_t NonFiniteCount() const { return nonFiniteCount_; }
+    size_t TouchingPairCount() const { return contacts_.TouchingPairCount(); }
+    bool Touching(const Collider& a, const Collider& b) const { return contacts_.Touching(a, b); }
+    size_t BodyCount() const { return bodies_.size(); }
+    size_t ColliderCount() const { return colliders_.size(); }
+
+    // Applies pending changes (new, moved, re-layered colliders) now; queries call it first.
+    void Flush();
+
+    // ---- engine internals ----
+    btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
+    btCollisionDispatcher& Dispatcher() { return *dispatcher_; }
+    // Joints between two bodies (the joint layer owns the constraint and removes it before it dies).
+    void AddJoint(btTypedConstraint& joint, bool ignoreCollisionBetweenBodies);
+    void RemoveJoint(btTypedConstraint& joint);
+
+    void Register(Collider& collider);
+    // `tell`: deliver the end of its touching pairs (not while it is being freed).
+    void Unregister(Collider& collider, bool tell = true);
+    void MarkDirty(Collider& collider);
+    void MarkLayerDirty(Collider& collider);
+    void Register(RigidBody& body);
+    void Unregister(RigidBody& body, bool tell = true);
+    void MarkDirty(RigidBody& body);
+
+  private:
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void RebuildBody(RigidBody& body);
+    void AddBodyToWorld(RigidBody& body);
+    void RemoveBodyFromWorld(RigidBody& body);
+    void Refilter(Collider& collider);
+    void RefilterBody(RigidBody& body);
+    void RefilterAll();
+    void SyncBeforeStep(float dt);
+    void SyncAfterStep();
+    void SyncStandalone(Collider& collider);
+    RigidBody* FindBody(const Collider& collider) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Collider*> layerDirty_;
+    std::vector<RigidBody*> dirtyBodies_;
+    ContactTracker contacts_;
+    uint64_t matrixVersion_ = 0;
+    uint64_t nonFiniteCount_ = 0;
+    uint32_t nextColliderId_ = 1;
+};
+
+}  // namespace ty

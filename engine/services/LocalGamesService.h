@@ -1,0 +1,97 @@
+// LocalGamesService: a games service that keeps every leaderboard in a JSON file of the data folder.
+//
+// Each board is "<data folder>/leaderboards/<board id>.json":
+//   {"board":"<id>","entries":[{"player":"Local player","score":12}]}
+// entries sorted best first; a player's entry keeps their best score, as an online board does. Files are
+// replaced atomically. A board file that cannot be read as a board is moved aside as
+// "<id>.json.corrupt-<unix time>" and logged before a new board is started; if it cannot be moved, the
+// report fails and the file stays untouched. Board ids are limited to letters, digits, '_', '-' and '.'
+// (not first) so that an id can never reach outside the folder.
+// Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
+// or reports. Callbacks arrive in the frame after the request. ShowBoard builds a small interface panel
+// (its own screen canvas over everything: the top ten entries and a close button) when an interface
+// system is installed, and only logs the board otherwise. Depends on Files, Log, nlohmann/json, the
+// interface widgets and GamesService.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/services/GamesService.h"
+
+namespace ty {
+
+class SceneObject;
+
+struct LocalGamesServiceOptions {
+    std::filesystem::path folder;  // where the board files live; the data folder's "leaderboards" if empty
+    std::string playerName = "Local player";
+    bool failSignIn = false;
+    bool failReports = false;
+};
+
+struct LeaderboardEntry {
+    std::string player;
+    int64_t score = 0;
+};
+
+class LocalGamesService final : public GamesService {
+  public:
+    explicit LocalGamesService(LocalGamesServiceOptions options = {});
+
+    void Activate() override;
+    bool IsActivated() const override { return activated_; }
+    void SignIn(Completion done) override;
+    bool IsSignedIn() const override { return signedIn_; }
+    void ReportScore(int64_t score, std::string_view boardId, Completion done) override;
+    void ShowBoard(std::string_view boardId) override;
+    void Update() override;
+
+    void SetFailSignIn(bool fail) { options_.failSignIn = fail; }
+    void SetFailReports(bool fail) { options_.failReports = fail; }
+    void SignOut() { signedIn_ = false; }
+
+    // The board's entries, best first (empty when it has none or cannot be read).
+    std::vector<LeaderboardEntry> ReadBoard(std::string_view boardId);
+    std::filesystem::path BoardFile(std::string_view boardId) const;
+    static bool IsValidBoardId(std::string_view boardId);
+
+    int SignInRequests() const { return signInRequests_; }
+    int ReportRequests() const { return reportRequests_; }
+    int BoardsShown() const { return boardsShown_; }
+    // The board panel is open (it closes with its button, or when its scene goes).
+    bool IsBoardShowing() const;
+    size_t PendingCallbacks() const { return pending_.size(); }
+
+  private:
+    struct Pending {
+        Completion done;
+        bool success;
+        uint64_t requestFrame;
+    };
+    enum class BoardRead { Ok, Missing, Corrupt };
+
+    void Deliver(Completion done, bool success);
+    BoardRead LoadBoard(const std::filesystem::path& file, std::vector<LeaderboardEntry>& entries,
+                        std::string& problem);
+    bool KeepAside(const std::filesystem::path& file, const std::string& problem);
+    bool WriteBoard(std::string_view boardId, const std::vector<LeaderboardEntry>& entries);
+    std::filesystem::path Folder() const;
+    void BuildPanel(std::string_view boardId, const std::vector<LeaderboardEntry>& entries);
+
+    LocalGamesServiceOptions options_;
+    Ref<SceneObject> panel_;
+    std::vector<Pending> pending_;
+    std::vector<Pending> delivering_;
+    bool activated_ = false;
+    bool signedIn_ = false;
+    int signInRequests_ = 0;
+    int reportRequests_ = 0;
+    int boardsShown_ = 0;
+};
+
+}  // namespace ty

@@ -1,0 +1,24 @@
+// ObstaclePlacement: the course editor's placement controller. Its events tell the camera and the
+// tutorial what the player is doing with hazards (buying, moving, dragging, a loaded course).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace KestroGames::Tumbleyard {
+
+class Obstacle;
+
+class ObstaclePlacement : public ty::Component {
+  public:
+    static inline ty::Ref<ObstaclePlacement> Instance;
+
+    static inline ty::Event<> OnBuyObstacle;
+    static inline ty::Event<Obstacle*> OnObstacleBought;
+    static inline ty::Event<> OnMoveObstacle;
+    static inline ty::Event<bool> OnIsDragging;
+    static inline ty::Event<> OnGameLoaded;
+};
+
+}  // namespace KestroGames::Tumbleyard

@@ -1,0 +1,46 @@
+#include "game/SaveLoad/JsonSaveSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace KestroGames {
+
+std::string JsonSaveSystem::SAVE_FOLDER() {
+    return ty::Engine::Current().DataFolder().string();
+}
+
+std::string JsonSaveSystem::SavePath(const std::string& extension, int saveNumber) {
+    return SAVE_FOLDER() + extension + "save_" + std::to_string(saveNumber) + ".json";
+}
+
+bool JsonSaveSystem::Init(const std::string& extension) {
+    return ty::Files::CreateFolder(SAVE_FOLDER() + extension);
+}
+
+bool JsonSaveSystem::Save(const std::string& saveString, const std::string& extension, int saveNumber) {
+    if (!Init(extension))
+        return false;
+    return ty::Files::WriteTextAtomic(SavePath(extension, saveNumber), saveString);
+}
+
+std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, int saveNumber) {
+    const std::string folder = SAVE_FOLDER() + extension;
+    if (!Init(extension))
+        return std::nullopt;
+    const auto files = ty::Files::ListFiles(folder, "*" + std::to_string(saveNumber) + ".json");
+    if (files.empty())
+        return std::nullopt;
+    const ty::Files::FileEntry* newest = &files.front();
+    for (const auto& file : files) {
+        if (file.lastWrite > newest->lastWrite)
+            newest = &file;
+    }
+    auto text = ty::Files::ReadText(newest->path);
+    if (!text)
+        ty::Log::Warning("JsonSaveSystem: save '{}' could not be read; the course starts without it",
+                         newest->path.string());
+    return text;
+}
+
+}  // namespace KestroGames

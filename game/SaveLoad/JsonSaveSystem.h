@@ -1,0 +1,32 @@
+// JsonSaveSystem: the static file store for the game's JSON texts (course saves, position records).
+//
+// A save's path is plain text concatenation: SAVE_FOLDER() + extension + "save_" + number + ".json"; the
+// extension is a folder part chosen by the caller ("/KestroGamesSave/" for course saves). SAVE_FOLDER is
+// the running engine's persistent data folder, read at every use so a fresh engine (a test, a restart)
+// never writes into an old one's folder. Writes replace the file atomically. Load picks the newest file
+// whose name ends with the number and ".json".
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace KestroGames {
+
+class JsonSaveSystem {
+  public:
+    JsonSaveSystem() = delete;
+
+    static std::string SAVE_FOLDER();
+    static std::string SavePath(const std::string& extension, int saveNumber);
+
+    // Creates SAVE_FOLDER() + extension when missing; false (logged) if it cannot be made.
+    static bool Init(const std::string& extension);
+    // Init, then replaces the save file of `saveNumber` with `saveString`; false (logged, old file kept)
+    // on failure.
+    static bool Save(const std::string& saveString, const std::string& extension, int saveNumber);
+    // The text of the newest file matching "*<saveNumber>.json" (the first listed on equal times), or
+    // nothing when none matches.
+    static std::optional<std::string> Load(const std::string& extension, int saveNumber);
+};
+
+}  // namespace KestroGames

@@ -1,0 +1,127 @@
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/Files.h"
+#include "engine/services/LocalGamesService.h"
+#include "support/EngineTest.h"
+
+namespace ty {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalGamesServiceTest : public testing::EngineTest {
+  protected:
+    void AddSystems(Engine& engine) override {
+        games_ = &engine.AddSystem<ServiceHub>().Emplace<GamesService, LocalGamesService>();
+    }
+    // Asks, then checks that the answer comes in the next frame and not before.
+    bool Await(std::function<void(GamesService::Completion)> ask) {
+        std::optional<bool> answer;
+        ask([&](bool ok) { answer = ok; });
+        EXPECT_FALSE(answer) << "a callback ran inside the call";
+        RunFrames(1);
+        EXPECT_TRUE(answer) << "no callback in the next frame";
+        return answer.value_or(false);
+    }
+    bool SignIn() {
+        return Await([&](auto done) { games_->SignIn(done); });
+    }
+    bool Report(int64_t score, std::string_view board = "best_run") {
+        return Await([&](auto done) { games_->ReportScore(score, board, done); });
+    }
+    LocalGamesService* games_ = nullptr;
+};
+
+TEST_F(LocalGamesServiceTest, SignInNeedsActivationAndCanBeToldToFail) {
+    EXPECT_FALSE(SignIn());
+    games_->Activate();
+    games_->SetFailSignIn(true);
+    EXPECT_FALSE(SignIn());
+    EXPECT_FALSE(games_->IsSignedIn());
+    games_->SetFailSignIn(false);
+    EXPECT_TRUE(SignIn());
+    EXPECT_TRUE(games_->IsSignedIn());
+    EXPECT_EQ(games_->SignInRequests(), 3);
+}
+
+TEST_F(LocalGamesServiceTest, ReportsKeepEachPlayersBestInTheBoardFile) {
+    games_->Activate();
+    EXPECT_FALSE(Report(5)) << "nobody signed in yet";
+    EXPECT_FALSE(fs::exists(games_->BoardFile("best_run")));
+    ASSERT_TRUE(SignIn());
+    EXPECT_TRUE(Report(12));
+    EXPECT_TRUE(Report(7));
+    auto board = games_->ReadBoard("best_run");
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].player, "Local player");
+    EXPECT_EQ(board[0].score, 12);
+    EXPECT_EQ(games_->BoardFile("best_run"), DataFolder() / "leaderboards" / "best_run.json");
+
+    // Another engine on the same folder sees the same board.
+    Restart();
+    EXPECT_EQ(games_->ReadBoard("best_run").at(0).score, 12);
+}
+
+TEST_F(LocalGamesServiceTest, FailingReportsLeaveTheBoardAlone) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(Report(3));
+    games_->SetFailReports(true);
+    EXPECT_FALSE(Report(40));
+    EXPECT_EQ(games_->ReadBoard("best_run").at(0).score, 3);
+}
+
+TEST_F(LocalGamesServiceTest, BoardIdsCannotReachOutsideTheFolder) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    for (const char* id : {"", "../escape", "a/b", ".hidden", "x y"}) {
+        EXPECT_FALSE(Report(1, id)) << id;
+        EXPECT_FALSE(LocalGamesService::IsValidBoardId(id)) << id;
+    }
+    EXPECT_FALSE(fs::exists(DataFolder() / "escape.json"));
+    EXPECT_TRUE(log_->ContainsAt(LogLevel::Error, "board id '../escape' is not usable"));
+    EXPECT_TRUE(LocalGamesService::IsValidBoardId("tumbleyard.best-run_1"));
+}
+
+TEST_F(LocalGamesServiceTest, ADamagedBoardIsKeptAsideNotOverwritten) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    const fs::path file = games_->BoardFile("best_run");
+    fs::create_directories(file.parent_path());
+    for (const char* damaged : {"{\"entries\": [", "{\"entries\": [{\"player\": 3, \"score\": 1}]}"}) {
+        std::ofstream(file) << damaged;
+        EXPECT_TRUE(games_->ReadBoard("best_run").empty());
+        EXPECT_TRUE(Report(9));
+        EXPECT_EQ(games_->ReadBoard("best_run").at(0).score, 9);
+        EXPECT_TRUE(log_->ContainsAt(LogLevel::Error, "is damaged"));
+        bool keptAside = false;
+        for (const auto& e : fs::directory_iterator(file.parent_path())) {
+            if (e.path().filename().string().starts_with("best_run.json.corrupt-") &&
+                Files::ReadText(e.path()) == damaged)
+                keptAside = true;
+        }
+        EXPECT_TRUE(keptAside) << damaged;
+    }
+}
+
+TEST_F(LocalGamesServiceTest, CallbacksAskingForMoreWaitForTheNextFrame) {
+    games_->Activate();
+    int answers = 0;
+    games_->SignIn([&](bool) {
+        ++answers;
+        games_->ReportScore(4, "best_run", [&](bool ok) {
+            EXPECT_TRUE(ok);
+            ++answers;
+        });
+    });
+    RunFrames(1);
+    EXPECT_EQ(answers, 1);
+    RunFrames(1);
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(games_->PendingCallbacks(), 0u);
+}
+
+}  // namespace
+}  // namespace ty

@@ -1,0 +1,139 @@
+#include "game/Economy/MapDragController.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "game/Course/ObstaclePlacement.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using ty::Vec2;
+using ty::Vec3;
+
+class MapDragControllerTest : public ty::testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ragdoll = &ty::SceneObject::Create("ragdoll");
+        ragdoll->GetTransform().SetPosition({0, 10, 0});
+        ty::SceneObject& cameraObject = ty::SceneObject::Create("course camera");
+        cameraObject.GetTransform().SetPosition({-20, 12, 0});
+        camera = &cameraObject.Add<ty::Camera>();
+        camera->SetFieldOfView(60.0f);
+        slider = &ty::SceneObject::Create("zoom").Add<ty::Slider>();
+        ty::SceneObject& controllerObject = ty::SceneObject::Create("map drag");
+        controllerObject.SetActive(false);
+        controller = &controllerObject.Add<MapDragController>();
+        controller->mapCamera = camera;
+        controller->zoomSlider = slider;
+        controller->ragdollCharacter = &ragdoll->GetTransform();
+        controller->zLimits = Vec2(-5.0f, 50.0f);
+        controller->velocityMultiply = 1.0f;
+        controllerObject.SetActive(true);
+        RunFrames(1);
+    }
+    Vec3 CameraPos() const { return camera->GetTransform().Position(); }
+
+    ty::SceneObject* ragdoll = nullptr;
+    ty::Camera* camera = nullptr;
+    ty::Slider* slider = nullptr;
+    MapDragController* controller = nullptr;
+};
+
+TEST_F(MapDragControllerTest, ADragPastTheZLimitIsRefusedAlongZWhileYStillMoves) {
+    // No drag area is configured: the whole screen is one.
+    camera->GetTransform().SetPosition({-20, 12, 49});
+    Input().PressAt({100, 100});
+    RunFrames(1);
+    Input().MoveTo({120, 140});  // +20 along z would pass 50; +40 in y
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(CameraPos().z, 49.0f);
+    EXPECT_NEAR(CameraPos().y, 12.0f + 40.0f * 0.125f, 1e-4);
+    EXPECT_TRUE(controller->isDragging);
+
+    // A small move inside the limits eases an eighth of the way.
+    Input().MoveTo({112, 140});
+    RunFrames(1);
+    EXPECT_NEAR(CameraPos().z, 49.0f - 8.0f * 0.125f, 1e-4);
+}
+
+TEST_F(MapDragControllerTest, InertiaDecaysByTheDecelerationAndStopsBelowTheThreshold) {
+    Input().PressAt({100, 100});
+    RunFrames(1);
+    Input().MoveTo({100, 180});
+    RunFrames(1);
+    const float v0 = controller->dragVelocity.y;
+    EXPECT_NEAR(v0, 10.0f, 1e-4);
+    Input().Release();
+    RunFrames(1);
+    EXPECT_NEAR(controller->dragVelocity.y, v0 * 0.9f, 1e-4);
+    int frames = 1;
+    while (controller->dragVelocity.y != 0.0f && frames < 200) {
+        const float before = controller->dragVelocity.y;
+        RunFrames(1);
+        ++frames;
+        if (controller->dragVelocity.y != 0.0f) {
+            EXPECT_NEAR(controller->dragVelocity.y, before * 0.9f, 1e-4);
+        }
+    }
+    // 10 * 0.9^n < 0.05 first at n = 51.
+    EXPECT_EQ(frames, 51);
+    const Vec3 rest = CameraPos();
+    RunFrames(5);
+    EXPECT_EQ(CameraPos(), rest);
+}
+
+TEST_F(MapDragControllerTest, WheelAndPinchZoomStayInsideTheLimitsAndTheSliderFollows) {
+    controller->pinchSpeed = 1000.0f;  // arrive in one frame
+    for (int i = 0; i < 20; ++i) {
+        Input().Wheel(-10.0f);  // wheel down zooms out
+        RunFrames(1);
+    }
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 100.0f);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+
+    controller->touchSupported = true;
+    Input().TouchBegin(1, {100, 100});
+    Input().TouchBegin(2, {200, 100});
+    RunFrames(1);
+    for (int i = 0; i < 10; ++i) {
+        Input().TouchMove(1, {100.0f - 20.0f * float(i + 1), 100});
+        Input().TouchMove(2, {200.0f + 20.0f * float(i + 1), 100});
+        RunFrames(1);
+    }
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 5.0f) << "fingers apart zoom in, never past the minimum";
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+}
+
+TEST_F(MapDragControllerTest, FollowKeepsTheWakingHeightOffsetAndLinesUpInZ) {
+    controller->OnToggleChanged();
+    ASSERT_TRUE(controller->followRagdoll());
+    ragdoll->GetTransform().SetPosition({0, -30, 20});
+    RunSeconds(5.0);
+    EXPECT_NEAR(CameraPos().y, -30.0f + 2.0f, 1e-3);
+    EXPECT_NEAR(CameraPos().z, 20.0f, 1e-3);
+    EXPECT_FLOAT_EQ(CameraPos().x, -20.0f);
+
+    KestroGames::Tumbleyard::ObstaclePlacement::OnBuyObstacle.Raise();
+    EXPECT_FALSE(controller->followRagdoll()) << "buying a hazard ends follow mode";
+}
+
+TEST_F(MapDragControllerTest, NoPanWhileAHazardIsDraggedAndNeverBelowTheLowerZLimit) {
+    KestroGames::Tumbleyard::ObstaclePlacement::OnIsDragging.Raise(true);
+    const Vec3 before = CameraPos();
+    Input().PressAt({100, 100});
+    RunFrames(1);
+    Input().MoveTo({300, 300});
+    RunFrames(1);
+    EXPECT_EQ(CameraPos(), before);
+    EXPECT_FALSE(slider->IsInteractable());
+    KestroGames::Tumbleyard::ObstaclePlacement::OnIsDragging.Raise(false);
+
+    controller->SetCameraPosition({-20, 0, -100});
+    EXPECT_FLOAT_EQ(CameraPos().z, -5.0f);
+    controller->NewMinY(-3.0f);
+    controller->NewMinY(4.0f);
+    EXPECT_FLOAT_EQ(controller->minYposition, -3.0f);
+}
+
+}  // namespace

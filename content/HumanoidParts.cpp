@@ -10,8 +10,9 @@ using ty::JointLimits;
 using ty::MuscleSettings;
 using ty::Vec3;
 
-// Joint frame axes: x = bend (negative brings a leg or arm forwards, positive brings the spine and head
-// forwards), y = sideways (positive swings towards the figure's left), z = twist.
+// Angles are the child's turn against its parent about the joint frame's axes: x bends (negative brings a
+// hanging arm or leg forwards, positive brings the spine and head forwards), y swings sideways (positive
+// takes a hanging limb towards the figure's left), z twists along the limb.
 constexpr float kLimp = 2.0f;
 
 MuscleSettings Muscle(Vec3 low, Vec3 high, float strength) {

@@ -26,6 +26,9 @@ float Radians(float degrees) {
 
 // The servos close this share of their error per step; the solver's default (0.2) makes muscles soft.
 constexpr float kServoErp = 0.8f;
+constexpr float kPivotErp = 0.8f;
+// Limits push back harder than the solver's default, so a hard hit does not bend a joint far past them.
+constexpr float kLimitErp = 0.6f;
 // The middle angle of the x-y-z decomposition flips beyond ±90°.
 constexpr float kMiddleAxisLimit = 85.0f;
 
@@ -51,17 +54,23 @@ bool MuscleJoint::Create(PhysicsWorld& world, RigidBody& parent, RigidBody& chil
     childCentre_ = FromBullet(child.FrameInBulletBody(Vec3(0.0f), IdentityRotation()).inverse());
     constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*a, *b, frameA, frameB, RO_XYZ);
     auto& c = *constraint_;
-    for (int axis = 0; axis < 3; ++axis)
-        c.setLimit(axis, 0.0f, 0.0f);
     for (int axis = 0; axis < 3; ++axis) {
-        float low = Radians(settings.limits.lowDegrees[axis]);
-        float high = Radians(settings.limits.highDegrees[axis]);
+        c.setLimit(axis, 0.0f, 0.0f);
+        // Close a pulled-apart pivot within a few steps rather than the solver's default dozen.
+        c.setParam(BT_CONSTRAINT_STOP_ERP, kPivotErp, axis);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        // Bullet's angles measure the parent against the child, the reverse of ours: the limits swap
+        // and change sign.
+        float low = -Radians(settings.limits.highDegrees[axis]);
+        float high = -Radians(settings.limits.lowDegrees[axis]);
         if (axis == 1) {
             low = std::max(low, Radians(-kMiddleAxisLimit));
             high = std::min(high, Radians(kMiddleAxisLimit));
         }
         c.setLimit(3 + axis, low, high);
         c.setParam(BT_CONSTRAINT_ERP, kServoErp, 3 + axis);
+        c.setParam(BT_CONSTRAINT_STOP_ERP, kLimitErp, 3 + axis);
     }
     world_ = &world;
     parent_ = &parent;
@@ -117,7 +126,7 @@ Vec3 MuscleJoint::AnglesDegrees() const {
     if (!constraint_)
         return Vec3(0.0f);
     constraint_->calculateTransforms();
-    const float k = 180.0f / SIMD_PI;
+    const float k = -180.0f / SIMD_PI;  // back to the child-against-parent sense of MuscleSettings
     return Vec3(constraint_->getAngle(0), constraint_->getAngle(1), constraint_->getAngle(2)) * k;
 }
 

@@ -21,13 +21,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/puppet/MuscleJoint.h"
 #include "engine/puppet/MuscleSettings.h"
 #include "engine/puppet/RigidPose.h"
 
 namespace ty {
 
-class RigidBody;
 class MuscleContactRelay;
 
 enum class PuppetState { Alive, Dead };

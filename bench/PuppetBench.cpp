@@ -1,0 +1,68 @@
+// BM_PuppetStep: one engine frame holding one physics step with the course figure on the ground, in the
+// puppet's three busy set-ups: alive and standing (servos and the hips pin every step), kinematic and
+// following a target that sways (a kinematic move per body every step), and dead after a fall (limp
+// joints, bodies asleep). Reports heap allocations per step (goal 0) and how many bodies sleep.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "bench/AllocationCounter.h"
+#include "content/Humanoid.h"
+#include "content/HumanoidParts.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+enum class Setup { AliveStanding, KinematicSwaying, DeadLying };
+
+void PuppetStep(benchmark::State& state, Setup setup) {
+    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
+    ty::EngineOptions options;
+    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-puppet";
+    ty::Engine engine(options);
+    engine.AddSystem<ty::PhysicsWorld>();
+    ty::SceneObject& ground = ty::SceneObject::Create("ground");
+    ground.GetTransform().SetPosition(ty::Vec3(0, -0.5f, 0));
+    ground.Add<ty::BoxCollider>().SetSize(ty::Vec3(20, 1, 20));
+    content::HumanoidOptions figure;
+    figure.state = setup == Setup::DeadLying ? ty::PuppetState::Dead : ty::PuppetState::Alive;
+    figure.mode = setup == Setup::KinematicSwaying ? ty::PuppetMode::Kinematic : ty::PuppetMode::Active;
+    ty::Puppet& puppet = content::BuildHumanoid(nullptr, figure);
+    ty::Transform& chest = *puppet.muscles[size_t(content::HumanoidPart::UpperSpine)].target;
+
+    const float step = ty::Time::PhysicsStep();
+    float t = 0.0f;
+    auto frame = [&] {
+        if (setup == Setup::KinematicSwaying)
+            chest.SetLocalRotation(ty::AngleAxis(20.0f * std::sin(t * 2.0f), ty::Vec3(0, 0, 1)));
+        engine.Frame(step);
+        t += step;
+    };
+    for (int i = 0; i < 300; ++i)
+        frame();  // settle: the dead figure falls and sleeps, every list reaches its size
+
+    const uint64_t allocsBefore = ty::bench::AllocationCount();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        frame();
+        ++steps;
+    }
+    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
+    state.counters["allocs_per_step"] = steps ? double(allocs) / double(steps) : 0.0;
+    int asleep = 0;
+    for (const ty::Muscle& m : puppet.muscles)
+        asleep += m.rigidbody->IsSleeping();
+    state.counters["bodies_asleep"] = asleep;
+    benchmark::DoNotOptimize(puppet.muscles[0].rigidbody->GetTransform().Position());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(PuppetStep, AliveStanding, Setup::AliveStanding)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PuppetStep, KinematicSwaying, Setup::KinematicSwaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PuppetStep, DeadLying, Setup::DeadLying)->Unit(benchmark::kMicrosecond);

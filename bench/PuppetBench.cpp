@@ -21,7 +21,7 @@ namespace {
 
 enum class Setup { AliveStanding, KinematicSwaying, DeadLying, DeadTumbling };
 
-void PuppetStep(benchmark::State& state, Setup setup) {
+void BM_PuppetStep(benchmark::State& state, Setup setup) {
     ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
     ty::EngineOptions options;
     options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-puppet";
@@ -70,7 +70,7 @@ void PuppetStep(benchmark::State& state, Setup setup) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(PuppetStep, AliveStanding, Setup::AliveStanding)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PuppetStep, KinematicSwaying, Setup::KinematicSwaying)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PuppetStep, DeadLying, Setup::DeadLying)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PuppetStep, DeadTumbling, Setup::DeadTumbling)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, AliveStanding, Setup::AliveStanding)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, KinematicSwaying, Setup::KinematicSwaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, DeadLying, Setup::DeadLying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, DeadTumbling, Setup::DeadTumbling)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
-// BM_PuppetStep: one engine frame holding one physics step with the course figure on the ground, in the
-// puppet's three busy set-ups: alive and standing (servos and the hips pin every step), kinematic and
-// following a target that sways (a kinematic move per body every step), and dead after a fall (limp
-// joints, bodies asleep). Reports heap allocations per step (goal 0) and how many bodies sleep.
+// BM_PuppetStep: one engine frame holding one physics step with the course figure on the ground, in four
+// set-ups: alive and standing (servos and the hips pin every step); kinematic, following a target that
+// sways (a kinematic move per body every step); dead after a fall (limp joints, bodies asleep); and dead
+// but kicked every 100 steps so that it keeps tumbling. Reports heap allocations per step (goal 0) and
+// how many bodies sleep.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,9 +19,9 @@
 
 namespace {
 
-enum class Setup { AliveStanding, KinematicSwaying, DeadLying };
+enum class Setup { AliveStanding, KinematicSwaying, DeadLying, DeadTumbling };
 
-void PuppetStep(benchmark::State& state, Setup setup) {
+void BM_PuppetStep(benchmark::State& state, Setup setup) {
     ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
     ty::EngineOptions options;
     options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-puppet";
@@ -30,14 +31,20 @@ void PuppetStep(benchmark::State& state, Setup setup) {
     ground.GetTransform().SetPosition(ty::Vec3(0, -0.5f, 0));
     ground.Add<ty::BoxCollider>().SetSize(ty::Vec3(20, 1, 20));
     content::HumanoidOptions figure;
-    figure.state = setup == Setup::DeadLying ? ty::PuppetState::Dead : ty::PuppetState::Alive;
+    const bool dead = setup == Setup::DeadLying || setup == Setup::DeadTumbling;
+    figure.state = dead ? ty::PuppetState::Dead : ty::PuppetState::Alive;
     figure.mode = setup == Setup::KinematicSwaying ? ty::PuppetMode::Kinematic : ty::PuppetMode::Active;
     ty::Puppet& puppet = content::BuildHumanoid(nullptr, figure);
     ty::Transform& chest = *puppet.muscles[size_t(content::HumanoidPart::UpperSpine)].target;
 
     const float step = ty::Time::PhysicsStep();
     float t = 0.0f;
+    int frames = 0;
     auto frame = [&] {
+        // Kicked up and sideways every 100 steps, the dead figure never settles.
+        if (setup == Setup::DeadTumbling && ++frames % 100 == 0)
+            puppet.muscles[0].rigidbody->Push(ty::Vec3(frames % 200 ? 3.0f : -3.0f, 6.0f, 2.0f),
+                                              ty::ForceKind::VelocityChange);
         if (setup == Setup::KinematicSwaying)
             chest.SetLocalRotation(ty::AngleAxis(20.0f * std::sin(t * 2.0f), ty::Vec3(0, 0, 1)));
         engine.Frame(step);
@@ -63,6 +70,7 @@ void PuppetStep(benchmark::State& state, Setup setup) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(PuppetStep, AliveStanding, Setup::AliveStanding)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PuppetStep, KinematicSwaying, Setup::KinematicSwaying)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PuppetStep, DeadLying, Setup::DeadLying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, AliveStanding, Setup::AliveStanding)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, KinematicSwaying, Setup::KinematicSwaying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, DeadLying, Setup::DeadLying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PuppetStep, DeadTumbling, Setup::DeadTumbling)->Unit(benchmark::kMicrosecond);

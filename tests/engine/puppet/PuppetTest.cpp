@@ -483,3 +483,44 @@ TEST_F(PuppetTest, BadMuscleRequestsAreRefusedWithAMessage) {
 
 }  // namespace
 }  // namespace ty::testing
+
+namespace ty::testing {
+namespace {
+
+// ---- the builder ----
+
+TEST_F(PuppetTest, BuilderMakesTheSeventyKiloFigureOnTheRagdollLayer) {
+    Figure();
+    const auto parts = content::HumanoidParts();
+    ASSERT_EQ(puppet_->muscles.size(), parts.size());
+    EXPECT_EQ(Layers::Index("Ragdoll"), 8);
+    float mass = 0.0f;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Muscle& m = puppet_->muscles[i];
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(m.name, parts[i].name);
+        EXPECT_LT(m.parent, int(i)) << "parents come first";
+        EXPECT_EQ(m.rigidbody->GetObject().Layer(), 8);
+        EXPECT_EQ(m.rigidbody->ContinuousCollision(), parts[i].fast);
+        EXPECT_TRUE(m.target->IsChildOf(*puppet_->targetRoot));
+        mass += m.rigidbody->Mass();
+    }
+    EXPECT_NEAR(mass, 70.0f, 1e-3f);
+    EXPECT_EQ(JointCount(), 0) << "joints wait for the bodies to enter the world";
+    RunPhysicsSteps(1);
+    EXPECT_EQ(JointCount(), int(parts.size()) - 1);
+}
+
+TEST_F(PuppetTest, BuilderUsesTheLayerTableAsItFindsIt) {
+    Layers::Define(12, "Ragdoll");
+    Figure();
+    EXPECT_EQ(Hips().GetObject().Layer(), 12);
+    Restart();
+    Layers::Define(8, "Coins");
+    Figure();
+    EXPECT_EQ(Hips().GetObject().Layer(), 0);
+    EXPECT_TRUE(log_->Contains("layer 8 is already \"Coins\""));
+}
+
+}  // namespace
+}  // namespace ty::testing

@@ -205,7 +205,7 @@ SceneObject& BuildPistonTemplate() {
 
     MaterialRef headPaint = Paint("piston head", {0.95f, 0.35f, 0.15f, 1.0f}, 0.5f);
     MaterialRef steel = Steel(), dark = DarkSteel();
-    const float headThickness = 0.12f, restY = baseTop + 0.5f * headThickness,
+    const float headThickness = 0.12f, stub = 0.15f, restY = baseTop + stub + 0.5f * headThickness,
                 stroke = HazardLayout::kPistonStroke;
     static const char* kPistons[] = {"Piston 1", "Piston 2", "Piston 3"};
     static const char* kTargets[] = {"Target 1", "Target 2", "Target 3"};
@@ -216,9 +216,9 @@ SceneObject& BuildPistonTemplate() {
         Kinematic(piston);
         Box(piston, {0.7f, headThickness, 0.5f});
         Shape("Head", piston, Meshes::Box({0.7f, headThickness, 0.5f}), headPaint, Vec3(0.0f));
-        // As long as the stroke, so it fills the gap down to the base when the piston is out.
-        Shape("Rod", piston, Meshes::Cylinder(0.07f, stroke), steel,
-              {0, -0.5f * headThickness - 0.5f * stroke, 0});
+        // Long enough to reach down into the base when the piston is out.
+        Shape("Rod", piston, Meshes::Cylinder(0.07f, stroke + stub), steel,
+              {0, -0.5f * headThickness - 0.5f * (stroke + stub), 0});
         Shape("Sleeve", root, Meshes::Cylinder(0.13f, 0.04f), dark, {0, baseTop + 0.02f, z});
         Part(kTargets[i], root, {0, restY + stroke, z});
     }
@@ -234,7 +234,7 @@ SceneObject& BuildSpringTemplate() {
     AddHitSounds(root, ty::GameSounds::SpringBoing());
 
     const Vec3 rest = HazardLayout::SpringRestTop(), extended = HazardLayout::SpringExtendedTop();
-    const float plateHalf = 0.05f, baseTop = -0.38f, baseThickness = 0.12f;
+    const float plateHalf = 0.05f, baseTop = -0.6f, baseThickness = 0.12f;
     const Vec3 baseCentre{0, baseTop - 0.5f * baseThickness, 0};
     Shape("Base", root, Meshes::Box({0.8f, baseThickness, 1.2f}), DarkSteel(), baseCentre);
     Box(root, {0.8f, baseThickness, 1.2f}, baseCentre);
@@ -339,14 +339,21 @@ SceneObject& BuildToasterTemplate() {
     const float trayUp = 1.05f, trayDown = 0.35f;
     SceneObject& tray = Part("Tray", root, {0, trayUp, 0});
     Kinematic(tray);
-    Box(tray, {2.0f * slotHalfX - 0.1f, 0.1f, 2.0f * slotHalfZ - 0.1f}, {0, 0.35f, 0});
-    MaterialRef crust = Paint("toast crust", {0.78f, 0.5f, 0.22f, 1.0f}, 0.1f);
-    Shape("Bread", tray,
-          HazardMeshes::Merge("bread slice", {Block({-0.12f, -0.35f, -0.52f}, {0.12f, 0.22f, 0.52f}),
-                                              Block({-0.12f, 0.22f, -0.4f}, {0.12f, 0.4f, 0.4f}),
-                                              {Meshes::Cylinder(0.18f, 0.24f), {0, 0.22f, -0.42f}, kAlongX},
-                                              {Meshes::Cylinder(0.18f, 0.24f), {0, 0.22f, 0.42f}, kAlongX}}),
-          crust, Vec3(0.0f));
+    const float breadTop = 0.52f, shoulderY = 0.34f;
+    Box(tray, {2.0f * slotHalfX - 0.1f, 0.1f, 2.0f * slotHalfZ - 0.1f}, {0, breadTop - 0.05f, 0});
+    // The slice's face looks at the camera: a pale crumb inside a brown crust.
+    auto slice = [&](const char* name, float x0, float x1, float inset) {
+        const float round = 0.18f - inset, z = 0.52f - inset;
+        return HazardMeshes::Merge(
+            name, {Block({x0, -0.35f, -z}, {x1, shoulderY, z}),
+                   Block({x0, shoulderY, -0.4f}, {x1, breadTop - inset, 0.4f}),
+                   {Meshes::Cylinder(round, x1 - x0), {0.5f * (x0 + x1), shoulderY, -0.42f}, kAlongX},
+                   {Meshes::Cylinder(round, x1 - x0), {0.5f * (x0 + x1), shoulderY, 0.42f}, kAlongX}});
+    };
+    SceneObject& bread = Shape("Bread", tray, slice("bread crust", -0.12f, 0.12f, 0.0f),
+                               Paint("toast crust", {0.72f, 0.42f, 0.16f, 1.0f}, 0.1f), Vec3(0.0f));
+    Shape("Crumb", bread, slice("bread crumb", -0.13f, -0.12f, 0.06f),
+          Paint("toast crumb", {0.97f, 0.8f, 0.5f, 1.0f}, 0.05f), Vec3(0.0f));
     Part("Tray up", root, {0, trayUp, 0});
     Part("Tray down", root, {0, trayDown, 0});
 
@@ -375,7 +382,7 @@ SceneObject& BuildToasterTemplate() {
     anim.AddTransition("idle", "toast").OnTrigger("toast");
     anim.AddTransition("toast", "idle").AfterClip();
 
-    Box(root, {2.0f * slotHalfX + 0.2f, 1.2f, 2.0f * slotHalfZ}, {0, 1.3f, 0}).SetTrigger(true);
+    Box(root, {2.0f * slotHalfX + 0.2f, 1.4f, 2.0f * slotHalfZ}, {0, 1.4f, 0}).SetTrigger(true);
     AddMeshCollider(root, shell);
     return Finish(root);
 }

@@ -33,7 +33,8 @@
 //   collider); "Coil" is a SkinnedMeshRenderer whose blend shape 1 ("Stretch") at weight 100 draws the
 //   coil up to the extended plate (weight 0 fits the resting plate); "Base" (box collider on the root)
 //   sits below the origin.
-// "toaster" (2.0 across, 1.6 tall with its bread): the root is the middle of the bottom. Its concave mesh collider is the
+// "toaster" (2.0 across, 1.6 tall with its bread): the root is the middle of the bottom. Its concave mesh
+// collider is the
 //   shell around the "Slot" (an opening along z in the top, 0.6 wide, 1.4 long); the root's box trigger
 //   fills the slot's top. "Tray" is the lift inside the slot with a slice of bread on it (a kinematic
 //   RigidBody; its box collider is the bread's top), moved between "Tray up" and "Tray down" (its two

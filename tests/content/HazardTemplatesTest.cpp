@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/CourseLayers.h"
+#include "content/HazardsScene.h"
 #include "content/SpinningPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -367,6 +368,26 @@ TEST_F(HazardTemplatesTest, TheToastClipLowersTheLeverAndEndsWithItsEvent) {
     EXPECT_TRUE(anim->IsInState("idle"));
     EXPECT_EQ(events, (std::vector<std::string>{"OnToasterAnimationStart", "OnToasterAnimationEnd"}));
     EXPECT_NEAR(lever.LocalPosition().y, leverUp, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class HazardsSceneTest : public ty::testing::EngineTest {};
+
+TEST_F(HazardsSceneTest, ShowsOneLiveCopyOfEachKindAndRunsCleanly) {
+    LoadScene(content::BuildHazardsScene, content::kHazardsSceneName);
+    RunSeconds(2.0);
+    std::multiset<std::string> shown;
+    for (ty::SceneObject* o : ty::AllObjects()) {
+        if (!o->IsTemplate() && !o->GetTransform().Parent() && o->Layer() == content::CourseLayer::Obstacle)
+            shown.insert(o->Name());
+    }
+    EXPECT_EQ(shown,
+              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster"}));
+    for (const ty::LogEntry& e : log_->Entries())
+        EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
 }
 
 }  // namespace

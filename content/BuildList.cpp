@@ -1,6 +1,7 @@
 #include "content/BuildList.h"
 
 #include "content/CourseScene.h"
+#include "content/HazardsScene.h"
 #include "content/ShellScene.h"
 #include "content/ShowcaseScene.h"
 #include "engine/core/Scenes.h"
@@ -13,6 +14,7 @@ void RegisterScenes() {
     ty::Scenes::Register(kCourseSceneName, BuildCourseScene);
     ty::Scenes::Register(kShowcaseSceneName, BuildShowcaseScene);
     ty::Scenes::Register("shell", BuildShellScene);
+    ty::Scenes::Register(kHazardsSceneName, BuildHazardsScene);
 }
 
 }  // namespace content

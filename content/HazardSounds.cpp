@@ -1,0 +1,83 @@
+#include "content/HazardSounds.h"
+
+#include "engine/audio/ClipSynth.h"
+
+namespace content::HazardSounds {
+
+using ty::ClipSynth;
+using ty::SynthLayer;
+using ty::Wave;
+
+ty::ClipRef PressClank() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Square,
+         .startHz = 520.0f,
+         .endHz = 470.0f,
+         .gain = 0.5f,
+         .length = 0.3f,
+         .lowPassHz = 3000.0f,
+         .envelope = {.attack = 0.001f, .decay = 0.06f, .release = 0.05f}},
+        {.wave = Wave::Sine,
+         .startHz = 1370.0f,
+         .endHz = 1350.0f,
+         .gain = 0.4f,
+         .length = 0.35f,
+         .envelope = {.attack = 0.001f, .decay = 0.09f, .release = 0.06f}},
+        {.wave = Wave::Sine,
+         .startHz = 110.0f,
+         .endHz = 60.0f,
+         .gain = 0.7f,
+         .length = 0.15f,
+         .envelope = {.attack = 0.001f, .decay = 0.04f, .release = 0.03f}},
+        {.wave = Wave::Noise,
+         .gain = 0.5f,
+         .length = 0.05f,
+         .lowPassHz = 5000.0f,
+         .envelope = {.attack = 0.0005f, .decay = 0.012f, .release = 0.01f}},
+    };
+    return ClipSynth::Make("press clank", layers, 67);
+}
+
+ty::ClipRef PistonHiss() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Sine,
+         .startHz = 90.0f,
+         .endHz = 55.0f,
+         .gain = 0.6f,
+         .length = 0.1f,
+         .envelope = {.attack = 0.002f, .decay = 0.03f, .release = 0.02f}},
+        {.wave = Wave::Noise,
+         .gain = 0.8f,
+         .start = 0.02f,
+         .length = 0.4f,
+         .lowPassHz = 7000.0f,
+         .envelope = {.attack = 0.02f, .decay = 0.15f, .sustain = 0.2f, .release = 0.12f}},
+        {.wave = Wave::Noise,
+         .gain = 0.4f,
+         .start = 0.02f,
+         .length = 0.3f,
+         .lowPassHz = 1800.0f,
+         .envelope = {.attack = 0.01f, .decay = 0.1f, .release = 0.08f}},
+    };
+    return ClipSynth::Make("piston hiss", layers, 71);
+}
+
+ty::ClipRef ToasterSizzle() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Noise,
+         .gain = 0.7f,
+         .length = 0.35f,
+         .lowPassHz = 3500.0f,
+         .envelope = {.attack = 0.01f, .decay = 0.12f, .sustain = 0.25f, .release = 0.1f}},
+        {.wave = Wave::Square,
+         .startHz = 60.0f,
+         .endHz = 45.0f,
+         .gain = 0.25f,
+         .length = 0.3f,
+         .lowPassHz = 400.0f,
+         .envelope = {.attack = 0.01f, .decay = 0.1f, .sustain = 0.2f, .release = 0.08f}},
+    };
+    return ClipSynth::Make("toaster sizzle", layers, 73);
+}
+
+}  // namespace content::HazardSounds

@@ -1,0 +1,17 @@
+// HazardSounds: the hit sounds of the hazards, synthesised like the rest of the game's sounds. The hammer,
+// saw and spring use the shared ones in GameSounds; the press, the pistons and the toaster have their own
+// here. Each call makes a fresh clip; a template makes its clip once and shares it between its sources.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+namespace content::HazardSounds {
+
+// Two steel plates meeting: a bright inharmonic knock over a short burst of noise.
+ty::ClipRef PressClank();
+// Air let out of a cylinder: a falling band of hiss after a soft knock.
+ty::ClipRef PistonHiss();
+// Bread on a hot element: crackling, filtered noise.
+ty::ClipRef ToasterSizzle();
+
+}  // namespace content::HazardSounds

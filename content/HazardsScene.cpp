@@ -1,0 +1,147 @@
+#include "content/HazardsScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/CourseLayers.h"
+#include "content/CourseScene.h"
+#include "content/GameSystems.h"
+#include "content/HazardTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/AnimationController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/RenderSystem.h"
+
+namespace content {
+
+namespace {
+
+using ty::Vec3;
+
+struct Showing {
+    const char* kind;
+    Vec3 position;  // where the template's origin goes: each stands on its shelf
+};
+
+// Three shelves of two, left and right of the course plane's middle as the course camera sees it.
+constexpr float kLeft = -3.6f, kRight = 3.6f, kTopShelf = 13.0f, kMiddleShelf = 7.5f, kBottomShelf = 2.0f;
+const Showing kShowings[] = {
+    {"hammer", {0, kTopShelf, kLeft}},
+    {"saw", {0, kTopShelf + 0.8f, kRight}},
+    {"pressWall", {0, kMiddleShelf + 0.86f, kLeft}},
+    {"piston", {0, kMiddleShelf, kRight}},
+    {"spring", {0, kBottomShelf + 0.66f, kLeft}},
+    {"toaster", {0, kBottomShelf + 0.08f, kRight}},
+};
+
+// Moves a hazard's parts the way its kind will, so the pivots, plates, pistons, coil and toast can be
+// judged in motion; the kinds' own components do the real work on the course.
+class MotionPreview : public ty::Component {
+  public:
+    explicit MotionPreview(std::string kind) : kind_(std::move(kind)) {}
+
+    void OnFrame() override {
+        const float t = ty::Time::Now(), wave = 0.5f - 0.5f * std::cos(t * 2.0f);
+        ty::SceneObject& root = GetObject();
+        if (kind_ == "hammer") {
+            root.GetTransform().SetLocalEuler({-80.0f * wave, 0, 0});
+        } else if (kind_ == "pressWall") {
+            const float z = HazardLayout::kPressOpenHalfGap +
+                            (HazardLayout::kPressClosingDistance - HazardLayout::kPressOpenHalfGap) * wave;
+            Move("Plate A", {0, 0, -z});
+            Move("Plate B", {0, 0, z});
+        } else if (kind_ == "piston") {
+            for (int i = 1; i <= HazardLayout::kPistonCount; ++i) {
+                const float lift = 0.5f - 0.5f * std::cos(t * 3.0f - 0.6f * float(i));
+                const std::string n = std::to_string(i);
+                const ty::Vec3 a =
+                    Find("Target " + n)->LocalPosition() - Vec3(0, HazardLayout::kPistonStroke, 0);
+                Move("Piston " + n, a + Vec3(0, HazardLayout::kPistonStroke * lift, 0));
+            }
+        } else if (kind_ == "spring") {
+            const Vec3 a = HazardLayout::SpringRestTop(), b = HazardLayout::SpringExtendedTop();
+            Move("Top plate", a + (b - a) * wave);
+            if (ty::Transform* coil = Find("Coil"))
+                coil->GetObject().Get<ty::SkinnedMeshRenderer>()->SetBlendShapeWeight(1, 100.0f * wave);
+        } else if (kind_ == "toaster") {
+            if (auto* anim = root.Get<ty::AnimationController>(); anim && anim->IsInState("idle"))
+                anim->SetTrigger("toast");
+        }
+    }
+
+  private:
+    ty::Transform* Find(const std::string& name) {
+        for (ty::Transform* child : GetTransform().Children()) {
+            if (child->GetObject().Name() == name)
+                return child;
+        }
+        return nullptr;
+    }
+    void Move(const std::string& name, const Vec3& local) {
+        if (ty::Transform* part = Find(name))
+            part->SetLocalPosition(local);
+    }
+
+    std::string kind_;
+};
+
+ty::MaterialRef Paint(const char* name, ty::Vec4 color, float shininess = 0.2f) {
+    ty::MaterialRef m = ty::Material::Create(name, color);
+    m->shininess = shininess;
+    return m;
+}
+
+void BuildStage() {
+    ty::SceneObject& camera = ty::SceneObject::Create("Course camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition(CourseLayout::CameraPosition());
+    camera.GetTransform().LookAt(CourseLayout::CameraPosition() + Vec3(1, 0, 0));
+    ty::Camera& lens = camera.Add<ty::Camera>();
+    lens.SetFieldOfView(CourseLayout::kCameraFieldOfView);
+    lens.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
+    if (ty::RenderSystem* render = ty::RenderSystem::Find()) {
+        render->viewCamera = &camera.GetTransform();
+        render->fieldOfView = CourseLayout::kCameraFieldOfView;
+        render->clearColor = lens.ClearColor();
+    }
+
+    ty::SceneObject& sun = ty::SceneObject::Create("Sun");
+    sun.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(1.0f, -1.6f, 0.6f)), Vec3(0, 1, 0)));
+    ty::Light& light = sun.Add<ty::Light>();
+    light.intensity = 0.9f;
+    light.shadowArea = 18.0f;
+
+    ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop");
+    backdrop.GetTransform().SetPosition({3.0f, 8.0f, 0.0f});
+    backdrop.GetTransform().SetEuler({0.0f, 0.0f, 90.0f});
+    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({40.0f, 60.0f}),
+                                   Paint("sky wall", {0.7f, 0.8f, 0.9f, 1}));
+
+    ty::MaterialRef wood = Paint("shelf wood", {0.78f, 0.56f, 0.34f, 1.0f});
+    for (float y : {kTopShelf, kMiddleShelf, kBottomShelf}) {
+        ty::SceneObject& shelf = ty::SceneObject::Create("Shelf");
+        shelf.SetLayer(CourseLayer::Ground);
+        shelf.GetTransform().SetPosition({0.0f, y - 0.15f, 0.0f});
+        shelf.Add<ty::MeshRenderer>(ty::Meshes::Box({1.6f, 0.3f, 14.0f}), wood);
+    }
+}
+
+}  // namespace
+
+void BuildHazardsScene() {
+    InstallGameSystems(ty::Engine::Current());
+    DefineCourseLayers();
+    BuildStage();
+    for (const Showing& s : kShowings) {
+        if (const ty::SceneObject* hazard = HazardTemplate(s.kind))
+            ty::Clone(*hazard, s.position, ty::IdentityRotation()).Add<MotionPreview>(s.kind);
+    }
+}
+
+}  // namespace content

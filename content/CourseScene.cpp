@@ -1,6 +1,7 @@
 #include "content/CourseScene.h"
 
 #include "content/CourseLayers.h"
+#include "content/CourseStage.h"
 #include "content/GameSystems.h"
 #include "content/Humanoid.h"
 #include "content/UiKit.h"
@@ -29,12 +30,6 @@ namespace {
 using ty::Vec2;
 using ty::Vec3;
 using ty::Vec4;
-
-ty::MaterialRef Paint(const char* name, Vec4 color, float shininess = 0.2f) {
-    ty::MaterialRef m = ty::Material::Create(name, color);
-    m->shininess = shininess;
-    return m;
-}
 
 // A static block of the course: seen, solid, on the given layer.
 ty::SceneObject& Block(const char* name, Vec3 centre, Vec3 size, float tiltDegrees, ty::MaterialRef paint,
@@ -66,31 +61,6 @@ void BuildGround() {
     const float x = CourseLayout::kWallHalfGap + 0.1f;
     Block("Wall left", {-x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
     Block("Wall right", {x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
-    // A backdrop behind the course plane for depth.
-    ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop");
-    backdrop.GetTransform().SetPosition({3.0f, 8.0f, 0.0f});
-    backdrop.GetTransform().SetEuler({0.0f, 0.0f, 90.0f});
-    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({40.0f, 60.0f}),
-                                   Paint("sky wall", {0.7f, 0.8f, 0.9f, 1}));
-}
-
-ty::Camera& BuildCamera() {
-    ty::SceneObject& o = ty::SceneObject::Create("Course camera");
-    o.SetTag("MainCamera");
-    o.GetTransform().SetPosition(CourseLayout::CameraPosition());
-    o.GetTransform().LookAt(CourseLayout::CameraPosition() + Vec3(1, 0, 0));
-    ty::Camera& camera = o.Add<ty::Camera>();
-    camera.SetFieldOfView(CourseLayout::kCameraFieldOfView);
-    camera.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
-    return camera;
-}
-
-void BuildLight() {
-    ty::SceneObject& sun = ty::SceneObject::Create("Sun");
-    sun.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(1.0f, -1.6f, 0.6f)), Vec3(0, 1, 0)));
-    ty::Light& light = sun.Add<ty::Light>();
-    light.intensity = 0.9f;
-    light.shadowArea = 18.0f;
 }
 
 struct Hud {
@@ -162,8 +132,9 @@ void BuildCourseScene() {
     ty::Transform& root = course.GetTransform();
 
     BuildGround();
-    BuildLight();
-    ty::Camera& camera = BuildCamera();
+    BuildCourseSun();
+    BuildCourseBackdrop();
+    ty::Camera& camera = BuildCourseCamera();
 
     HumanoidOptions figure;
     figure.name = "Ragdoll";

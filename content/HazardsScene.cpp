@@ -1,5 +1,7 @@
 #include "content/HazardsScene.h"
 
+#include "content/CourseStage.h"
+
 #include <cmath>
 #include <string>
 
@@ -91,37 +93,10 @@ class MotionPreview : public ty::Component {
     std::string kind_;
 };
 
-ty::MaterialRef Paint(const char* name, ty::Vec4 color, float shininess = 0.2f) {
-    ty::MaterialRef m = ty::Material::Create(name, color);
-    m->shininess = shininess;
-    return m;
-}
-
 void BuildStage() {
-    ty::SceneObject& camera = ty::SceneObject::Create("Course camera");
-    camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition(CourseLayout::CameraPosition());
-    camera.GetTransform().LookAt(CourseLayout::CameraPosition() + Vec3(1, 0, 0));
-    ty::Camera& lens = camera.Add<ty::Camera>();
-    lens.SetFieldOfView(CourseLayout::kCameraFieldOfView);
-    lens.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
-    if (ty::RenderSystem* render = ty::RenderSystem::Find()) {
-        render->viewCamera = &camera.GetTransform();
-        render->fieldOfView = CourseLayout::kCameraFieldOfView;
-        render->clearColor = lens.ClearColor();
-    }
-
-    ty::SceneObject& sun = ty::SceneObject::Create("Sun");
-    sun.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(1.0f, -1.6f, 0.6f)), Vec3(0, 1, 0)));
-    ty::Light& light = sun.Add<ty::Light>();
-    light.intensity = 0.9f;
-    light.shadowArea = 18.0f;
-
-    ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop");
-    backdrop.GetTransform().SetPosition({3.0f, 8.0f, 0.0f});
-    backdrop.GetTransform().SetEuler({0.0f, 0.0f, 90.0f});
-    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({40.0f, 60.0f}),
-                                   Paint("sky wall", {0.7f, 0.8f, 0.9f, 1}));
+    BuildCourseCamera();
+    BuildCourseSun();
+    BuildCourseBackdrop();
 
     ty::MaterialRef wood = Paint("shelf wood", {0.78f, 0.56f, 0.34f, 1.0f});
     for (float y : {kTopShelf, kMiddleShelf, kBottomShelf}) {

@@ -1,0 +1,47 @@
+#include "content/CourseStage.h"
+
+#include "content/CourseScene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+
+namespace content {
+
+using ty::Vec3;
+
+ty::MaterialRef Paint(const char* name, ty::Vec4 color, float shininess) {
+    ty::MaterialRef m = ty::Material::Create(name, color);
+    m->shininess = shininess;
+    return m;
+}
+
+ty::Camera& BuildCourseCamera() {
+    ty::SceneObject& o = ty::SceneObject::Create("Course camera");
+    o.SetTag("MainCamera");
+    o.GetTransform().SetPosition(CourseLayout::CameraPosition());
+    o.GetTransform().LookAt(CourseLayout::CameraPosition() + Vec3(1, 0, 0));
+    ty::Camera& camera = o.Add<ty::Camera>();
+    camera.SetFieldOfView(CourseLayout::kCameraFieldOfView);
+    camera.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
+    return camera;
+}
+
+void BuildCourseSun() {
+    ty::SceneObject& sun = ty::SceneObject::Create("Sun");
+    sun.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(1.0f, -1.6f, 0.6f)), Vec3(0, 1, 0)));
+    ty::Light& light = sun.Add<ty::Light>();
+    light.intensity = 0.9f;
+    light.shadowArea = 18.0f;
+}
+
+void BuildCourseBackdrop() {
+    ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop");
+    backdrop.GetTransform().SetPosition({3.0f, 8.0f, 0.0f});
+    backdrop.GetTransform().SetEuler({0.0f, 0.0f, 90.0f});
+    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({40.0f, 60.0f}),
+                                   Paint("sky wall", {0.7f, 0.8f, 0.9f, 1}));
+}
+
+}  // namespace content

@@ -50,12 +50,11 @@ StoreScreen BuildStore() {
     SceneObject& content =
         Box(list.GetTransform(), Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0), Vec2(0, 60 * 160));
     scroll.content = content.Get<UiRect>();
-    SpriteRef picture = Sprite::Create(Texture::Create(64, 64, Vec4(1.0f)), "saw");
     char price[32];
     for (int i = 0; i < 60; ++i) {
         SceneObject& row = Box(content.GetTransform(), Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1),
                                Vec2(0, -160.0f * float(i)), Vec2(-40, 150));
-        row.Add<Image>().sprite = picture;
+        row.Add<Image>().sprite.texture = 3;
         row.Add<Button>();
         SceneObject& name = Box(row.GetTransform(), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0, 0.5f),
                                 Vec2(170, 20), Vec2(500, 60));

@@ -214,8 +214,7 @@ void BuildShellScene() {
     page.levelText =
         &Label(won.GetTransform(), "Level text", "", Vec2(0.5f), Vec2(0, 420), Vec2(800, 140), 96.0f);
     for (int i = 0; i < 4; ++i) {
-        page.levelImages.push_back(
-            ty::Sprite::Create(ty::Texture::Create(1, 1, Vec4(1.0f)), "course " + std::to_string(i + 1)));
+        page.levelImages.push_back(ty::Sprite{.name = "course " + std::to_string(i + 1)});
         ty::SceneObject& step =
             Box(won.GetTransform(), "Step", Vec2(0.5f), Vec2(-270 + 180 * float(i), 150), Vec2(150, 40));
         ty::Image& stepFill = step.Add<ty::Image>();

@@ -66,7 +66,7 @@ void Image::Draw(UiPainter& painter) const {
         return;
     ty::Rect r = rect->LocalRect();
     Vec4 c = DrawColor();
-    const Sprite* s = sprite.get();
+    const Sprite* s = sprite.HasTexture() ? &sprite : nullptr;
     float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     switch (fill) {
         case ImageFill::None:

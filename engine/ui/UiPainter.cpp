@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/render/Sprite.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiFonts.h"
 
 namespace ty {
@@ -21,23 +21,18 @@ ImU32 PackColor(Vec4 c) {
            (byte(c.y) << IM_COL32_G_SHIFT) | (byte(c.x) << IM_COL32_R_SHIFT);
 }
 
-bool HasTexture(const Sprite* sprite) {
-    return sprite && sprite->GetTexture();
-}
-
-// A sprite's draw commands carry its Texture's address; the renderer uploads that texture and binds it.
 void* TextureOf(const Sprite* sprite, void* fontTexture) {
-    if (!HasTexture(sprite))
+    if (!sprite || !sprite->HasTexture())
         return fontTexture;
-    return const_cast<Texture*>(sprite->GetTexture().get());
+    return reinterpret_cast<void*>(uintptr_t(sprite->texture));
 }
 
-// Texture coordinates of a point given as a fraction of the rectangle (y up); a sprite's texture rows run
-// from the bottom up, so its coordinates grow with y too.
+// Texture coordinates of a point given as a fraction of the rectangle (y up).
 Vec2 UvAt(const Sprite* sprite, Vec2 fraction, Vec2 white) {
-    if (!HasTexture(sprite))
+    if (!sprite || !sprite->HasTexture())
         return white;
-    return glm::mix(sprite->UvMin(), sprite->UvMax(), fraction);
+    return Vec2(glm::mix(sprite->uvMin.x, sprite->uvMax.x, fraction.x),
+                glm::mix(sprite->uvMax.y, sprite->uvMin.y, fraction.y));
 }
 
 }  // namespace

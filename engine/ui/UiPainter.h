@@ -4,11 +4,9 @@
 // local-to-screen homography and flips it into ImGui's convention: screen points with the origin at the top
 // left and y down, DisplaySize = the screen, FramebufferScale = pixels per point. Indices are 16-bit, so a
 // list that would pass 65 535 vertices is closed and a new one begun (every ImDrawCmd::VtxOffset is 0).
-// Untextured shapes sample the font atlas's white pixel. A sprite's commands carry the address of its
-// ty::Texture as the texture id (the renderer uploads that texture, again when its version changes); the
-// font atlas's id is whatever the renderer set (UiSystem::SetFontTexture). The lists keep their memory
-// between frames, so a warmed-up frame allocates nothing. Depends on Dear ImGui (draw lists, fonts), UiFonts,
-// TextLayout.
+// Untextured shapes sample the font atlas's white pixel. Texture ids are the sprites' own; the font atlas's
+// is whatever the renderer set (UiSystem::SetFontTexture). The lists keep their memory between frames, so a
+// warmed-up frame allocates nothing. Depends on Dear ImGui (draw lists, fonts), UiFonts, TextLayout.
 #pragma once
 
 #include <memory>
@@ -25,7 +23,7 @@ struct ImDrawListSharedData;
 
 namespace ty {
 
-class Sprite;
+struct Sprite;
 
 class UiPainter {
   public:

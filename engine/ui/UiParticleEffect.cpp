@@ -200,7 +200,7 @@ void UiParticleEffect::Draw(UiPainter& painter) const {
     if (particles_.empty())
         return;
     painter.SetTransform(glm::mat3(1.0f), 1.0f);
-    const Sprite* s = sprite.get();
+    const Sprite* s = sprite.HasTexture() ? &sprite : nullptr;
     float span = attractor ? attractDelay + attractDuration : lifetime;
     for (const Particle& p : particles_) {
         float t = span > 0.0f ? std::clamp(p.age / span, 0.0f, 1.0f) : 1.0f;

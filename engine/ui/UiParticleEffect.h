@@ -20,8 +20,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiTicker.h"
 
 namespace ty {
@@ -50,7 +50,7 @@ class UiParticleEffect : public Graphic, public UiTicker {
     float spinDegrees = 0.0f;        // the largest spin, either way, in degrees per second
     Vec4 endColor{1.0f};             // multiplied over life from `color` to this
     std::vector<Vec4> randomColors;  // when not empty, each particle takes one of these
-    SpriteRef sprite;
+    Sprite sprite;
     uint64_t seed = 1;
 
     Ref<Transform> emitterTarget;

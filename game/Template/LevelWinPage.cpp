@@ -47,8 +47,8 @@ void LevelWinPage::SetImages(int s) {
         return;
     }
     const bool inside = s > 0 && s < int(levelImages.size());
-    const ty::SpriteRef& current = inside ? levelImages[size_t(s - 1)] : levelImages.back();
-    const ty::SpriteRef& next = inside ? levelImages[size_t(s)] : levelImages.front();
+    const ty::Sprite& current = inside ? levelImages[size_t(s - 1)] : levelImages.back();
+    const ty::Sprite& next = inside ? levelImages[size_t(s)] : levelImages.front();
     if (currentLevelImage)
         currentLevelImage->SetSprite(current);
     if (nextLevelImage)

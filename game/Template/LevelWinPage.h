@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/ui/Sprite.h"
 
 namespace ty {
 class Image;
@@ -23,7 +23,7 @@ class LevelWinPage : public ty::Component {
     static constexpr int kStepsPerGroup = 4;
 
     ty::Ref<ty::TextLabel> levelText;
-    std::vector<ty::SpriteRef> levelImages;
+    std::vector<ty::Sprite> levelImages;
     // The pictures of the level just won and of the next one.
     ty::Ref<ty::Image> currentLevelImage;
     ty::Ref<ty::Image> nextLevelImage;

@@ -61,8 +61,7 @@ TEST_F(UiDrawDataTest, ImageBecomesAQuadInTopLeftScreenPoints) {
 TEST_F(UiDrawDataTest, TexturesAreTheSpritesOwnAndPlainShapesUseTheFontAtlas) {
     SceneObject& plain = Corner(Vec2(0), Vec2(10, 10));
     SceneObject& pictured = Corner(Vec2(100, 0), Vec2(10, 10));
-    ty::TextureRef texture = Texture::Create(4, 4, Vec4(1.0f));
-    pictured.Get<Image>()->sprite = Sprite::Create(texture, "picture");
+    pictured.Get<Image>()->sprite.texture = 7;
     Ui().SetFontTexture(reinterpret_cast<void*>(uintptr_t(42)));
     RunFrames(1);
     const ImDrawData* data = Ui().BuildDrawData();
@@ -70,7 +69,7 @@ TEST_F(UiDrawDataTest, TexturesAreTheSpritesOwnAndPlainShapesUseTheFontAtlas) {
     const ImDrawList* list = data->CmdLists[0];
     ASSERT_EQ(list->CmdBuffer.Size, 2);
     EXPECT_EQ(list->CmdBuffer[0].TextureId, reinterpret_cast<void*>(uintptr_t(42)));
-    EXPECT_EQ(list->CmdBuffer[1].TextureId, texture.get()) << "a sprite's commands carry its texture";
+    EXPECT_EQ(list->CmdBuffer[1].TextureId, reinterpret_cast<void*>(uintptr_t(7)));
     // The plain quad samples the atlas's white texel.
     Vec2 white = UiFonts::Shared().WhiteUv();
     EXPECT_EQ(list->VtxBuffer[0].uv.x, white.x);

@@ -23,8 +23,7 @@ class LevelWinPageTest : public ty::testing::EngineTest {
         page_->currentLevelImage = &ty::SceneObject::Create("current").Add<ty::Image>();
         page_->nextLevelImage = &ty::SceneObject::Create("next").Add<ty::Image>();
         for (int i = 0; i < 4; ++i) {
-            page_->levelImages.push_back(
-                ty::Sprite::Create(ty::Texture::Create(1, 1, ty::Vec4(1.0f)), "sprite " + std::to_string(i)));
+            page_->levelImages.push_back(ty::Sprite{.name = "sprite " + std::to_string(i)});
             page_->fillImages.push_back(&ty::SceneObject::Create("step").Add<ty::Image>());
             page_->particles.push_back(&ty::SceneObject::Create("sparkle"));
         }
@@ -40,9 +39,8 @@ class LevelWinPageTest : public ty::testing::EngineTest {
                                                                 : '?';
             sparks += page_->particles[i]->IsActive() ? '*' : '.';
         }
-        auto name = [](const ty::SpriteRef& sprite) { return sprite ? sprite->Name() : std::string(); };
-        std::string text = fills + " " + sparks + " " + name(page_->currentLevelImage->sprite) + " / " +
-                           name(page_->nextLevelImage->sprite) + " / " + page_->levelText->Text();
+        std::string text = fills + " " + sparks + " " + page_->currentLevelImage->sprite.name + " / " +
+                           page_->nextLevelImage->sprite.name + " / " + page_->levelText->Text();
         page_->GetObject().SetActive(false);
         return text;
     }

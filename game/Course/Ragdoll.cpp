@@ -47,9 +47,12 @@ void Ragdoll::OnDestroyed() {
         Instance = nullptr;
 }
 
-bool Ragdoll::CheckConfigured(const char* operation) const {
+bool Ragdoll::CheckConfigured(const char* operation) {
     if (puppet && hips)
         return true;
+    if (reportedMissing_)
+        return false;
+    reportedMissing_ = true;
     ty::Log::Error(
         "Ragdoll '{}' ({}): {} is not set; give it the figure's {} so it can be launched and reset",
         GetObject().Name(), operation, puppet ? "hips" : "puppet", puppet ? "hips rigid body" : "Puppet");
@@ -89,7 +92,7 @@ void Ragdoll::ApplyForces(const Vec3& direction, ty::RigidBody* hitRb, ty::Force
 }
 
 void Ragdoll::Explosion(const Vec3& explosionPosition, float explosionForce, float explosionRadius) {
-    if (!puppet)
+    if (!CheckConfigured("Explosion"))
         return;
     for (const ty::Muscle& m : puppet->muscles) {
         if (m.rigidbody)
@@ -99,7 +102,7 @@ void Ragdoll::Explosion(const Vec3& explosionPosition, float explosionForce, flo
 }
 
 void Ragdoll::SetKinematic(bool value) {
-    if (puppet)
+    if (CheckConfigured("SetKinematic"))
         puppet->SetMode(value ? ty::PuppetMode::Kinematic : ty::PuppetMode::Active);
 }
 

@@ -69,7 +69,8 @@ class Ragdoll : public ty::Component {
 
   private:
     ty::Vec3 HipsPosition() const;
-    bool CheckConfigured(const char* operation) const;
+    // Reports a missing puppet or hips once (the rest check would repeat it every second).
+    bool CheckConfigured(const char* operation);
     ty::Routine Push(float power);
     ty::Routine RestCheck();
     ty::Routine ResetRoutine();
@@ -78,4 +79,5 @@ class Ragdoll : public ty::Component {
     ty::RoutineHandle restCheck_;
     ty::RoutineHandle reset_;
     bool firstFrameDone_ = false;
+    bool reportedMissing_ = false;
 };

@@ -251,3 +251,23 @@ TEST_F(RagdollTest, AResetCutShortByHidingTheFigureDoesNotLockOutLaterResets) {
 
 }  // namespace
 }  // namespace ty::testing
+
+namespace ty::testing {
+namespace {
+
+TEST_F(RagdollTest, AnUnwiredRagdollSaysWhatIsMissingAndDoesNothing) {
+    SceneObject& o = SceneObject::Create("lonely ragdoll");
+    auto& ragdoll = o.Add<::Ragdoll>();
+    EXPECT_TRUE(log_->Contains("lonely ragdoll"));
+    EXPECT_TRUE(log_->Contains("puppet is not set"));
+    ragdoll.PushForward(5.0f);
+    ragdoll.Explosion(Vec3(0.0f), 5.0f, 2.0f);
+    ragdoll.SetKinematic(true);
+    ragdoll.ResetRagdoll();
+    RunSeconds(3.0);
+    EXPECT_EQ(resets_, 0);
+    EXPECT_FALSE(ragdoll.isResetting);
+}
+
+}  // namespace
+}  // namespace ty::testing

@@ -52,8 +52,9 @@ bool BurningRagdoll::ReadColor(ty::Vec4& color) const {
 }
 
 void BurningRagdoll::SetColor(const ty::Vec4& color) {
+    // The figure's parts share one skin, so the whole figure chars; each figure has a skin of its own.
     if (meshRenderer && meshRenderer->SharedMaterial())
-        meshRenderer->OwnMaterial().SetColor(ty::Material::kBaseColor, color);
+        meshRenderer->SharedMaterial()->SetColor(ty::Material::kBaseColor, color);
 }
 
 void BurningRagdoll::ShowParticle(bool show) {

@@ -22,7 +22,7 @@ namespace KestroGames::Tumbleyard {
 class BurningRagdoll : public ty::Component {
   public:
     ty::Ref<ty::SceneObject> particle;
-    ty::Ref<ty::SkinnedMeshRenderer> meshRenderer;
+    ty::Ref<ty::MeshRenderer> meshRenderer;  // any renderer of the skin: skinned or a rigid part
     ty::Vec4 burnedColor{0.1f, 0.08f, 0.07f, 1.0f};
     float burnDuration = 5.0f;
     float burnTime = 1.0f;

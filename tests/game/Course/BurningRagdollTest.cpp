@@ -28,7 +28,8 @@ class BurningRagdollTest : public EngineTest {
         skin_ = Material::Create("skin", kSkin);
         SceneObject& figure = SceneObject::Create("figure");
         renderer_ = &figure.Add<SkinnedMeshRenderer>(nullptr, skin_);
-        other_ = &SceneObject::Create("preview").Add<SkinnedMeshRenderer>(nullptr, skin_);
+        other_ =
+            &SceneObject::Create("forearm", &figure.GetTransform()).Add<SkinnedMeshRenderer>(nullptr, skin_);
         fire_ = &SceneObject::Create("fire", &figure.GetTransform());
         fire_->SetActive(false);
         burn_ = &figure.Add<BurningRagdoll>();
@@ -82,6 +83,8 @@ TEST_F(BurningRagdollTest, FadesToTheBurnedColourHoldsAndFadesBack) {
         }
         darkest = std::min(darkest, toBurned);
         previous = c;
+        EXPECT_EQ(Gap(other_->SharedMaterial()->GetColor(Material::kBaseColor), c), 0.0f)
+            << "every part drawn with the figure's skin chars together, at " << t;
     });
     EXPECT_LT(darkest, 1e-5f);
     EXPECT_NEAR(darkestAt, 0.5f, 2.5f * kFrame);
@@ -90,7 +93,7 @@ TEST_F(BurningRagdollTest, FadesToTheBurnedColourHoldsAndFadesBack) {
     EXPECT_LT(Gap(Color(), kSkin), 1e-5f);
     EXPECT_FALSE(fire_->IsActive());
     EXPECT_EQ(Gap(other_->SharedMaterial()->GetColor(Material::kBaseColor), kSkin), 0.0f)
-        << "a figure sharing the skin material keeps its colour";
+        << "and every part comes back";
 }
 
 TEST_F(BurningRagdollTest, ASecondBurnIsIgnoredAndASkinChangeSetsTheColourToReturnTo) {

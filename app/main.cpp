@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/BuildList.h"
+#include "content/RunMonitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 60.0;
     uint64_t seed = 1;
-    std::string dataDir, windowSize = "540x960", sceneName, screenshot;
+    std::string dataDir, windowSize = "540x960", sceneName, screenshot, reportFile;
     double screenshotAt = 0.0;
     int64_t frames = -1;
     bool stats = false;
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     cli.add_option("--at", screenshotAt, "game time of the screenshot in seconds")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "stop after this many frames");
+    cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
     cli.add_flag("--stats", stats, "print frames per second and CPU time per frame as the last line");
     CLI11_PARSE(cli, argc, argv);
 
@@ -117,8 +119,24 @@ int main(int argc, char** argv) {
     limits.maxSeconds = frames >= 0 ? -1.0 : seconds;
     limits.maxFrames = frames;
     auto result = loop.Run(limits);
-    std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n", static_cast<long long>(result.frames),
-                result.gameSeconds, result.wallSeconds);
+    if (content::RunMonitor* monitor = content::RunMonitor::Find()) {
+        content::RunSummary summary = monitor->Summary();
+        summary.frames = result.frames;
+        summary.fixedSteps = engine.GetClock().physicsStepIndex;
+        summary.gameSeconds = result.gameSeconds;
+        summary.wallSeconds = result.wallSeconds;
+        std::printf("%s\n", summary.ToText().c_str());
+        if (!reportFile.empty() && !ty::Files::WriteTextAtomic(reportFile, summary.ToJson())) {
+            std::fprintf(stderr, "the report could not be written to '%s' (see the log)\n",
+                         reportFile.c_str());
+            return 1;
+        }
+    } else {
+        std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n",
+                    static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds);
+        if (!reportFile.empty())
+            ty::Log::Warning("--report: scene '{}' has no run monitor; no report written", sceneName);
+    }
     if (stats && result.frames > 0)
         std::printf(
             "stats: headless %.1f frames per second; cpu ms per frame: update %.3f, render submission 0\n",

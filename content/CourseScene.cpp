@@ -4,6 +4,8 @@
 #include "content/CourseStage.h"
 #include "content/GameSystems.h"
 #include "content/Humanoid.h"
+#include "content/PoolTemplates.h"
+#include "content/RunMonitor.h"
 #include "content/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -13,12 +15,18 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Course/BurningRagdoll.h"
+#include "game/Course/FollowBottomPlane.h"
+#include "game/Course/Ragdoll.h"
+#include "game/Course/RagdollCollisionHandler.h"
+#include "game/Course/RagdollPropulsion.h"
 #include "game/Economy/MapDragController.h"
 #include "game/HighScore.h"
 #include "game/SaveLoad/Player.h"
@@ -63,8 +71,51 @@ void BuildGround() {
     Block("Wall right", {x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
 }
 
+// Fire that shows while the figure burns: it rides on the hips.
+ty::SceneObject& BuildFire(ty::Transform& hips) {
+    ty::SceneObject& fire = ty::SceneObject::Create("Fire", &hips);
+    fire.SetActive(false);
+    ty::ParticleSettings s;
+    s.looping = true;
+    s.ratePerSecond = 60.0f;
+    s.lifetimeMin = 0.3f;
+    s.lifetimeMax = 0.7f;
+    s.speedMin = 0.5f;
+    s.speedMax = 1.5f;
+    s.gravity = -0.6f;
+    s.sizeStart = 0.35f;
+    s.sizeEnd = 0.05f;
+    s.colorStart = Vec4(1.0f, 0.65f, 0.15f, 1.0f);
+    s.colorEnd = Vec4(0.9f, 0.15f, 0.05f, 0.0f);
+    s.coneAngle = 35.0f;
+    s.emitRadius = 0.25f;
+    s.maxParticles = 64;
+    fire.Add<ty::ParticleEffect>(s).playOnEnable = true;
+    return fire;
+}
+
+// The catcher below the figure: it trails under the hips and shows once they drop below the lowest hazard.
+FollowBottomPlane& BuildBottomPlane(Ragdoll& ragdoll, MapDragController& camera) {
+    ty::SceneObject& plane = ty::SceneObject::Create("Bottom plane");
+    // It meets the figure only, so falling coins never land on it while it is hidden.
+    plane.SetLayer(CourseLayer::InverseIgnoreRagdoll);
+    plane.Add<ty::BoxCollider>().SetSize({2.0f, 0.2f, 60.0f});
+    ty::SceneObject& look = ty::SceneObject::Create("Bottom plane look", &plane.GetTransform());
+    look.GetTransform().SetLocalPosition({0.0f, 0.1f, 0.0f});
+    look.Add<ty::MeshRenderer>(ty::Meshes::Box({1.8f, 0.05f, 60.0f}),
+                               Paint("catcher", {0.95f, 0.85f, 0.4f, 1}));
+    auto& follow = plane.Add<FollowBottomPlane>();
+    follow.visibleMesh = &look;
+    follow.target = &ragdoll.hips->GetTransform();
+    follow.ragdoll = &ragdoll;
+    follow.mapDragController = &camera;
+    follow.layerMask = 1u << CourseLayer::Ragdoll;
+    return follow;
+}
+
 struct Hud {
     ty::TextLabel* money = nullptr;
+    ty::Transform* walletIcon = nullptr;
     ty::TextLabel* score = nullptr;
     ty::TextLabel* best = nullptr;
     ty::TextLabel* bestFlying = nullptr;
@@ -73,12 +124,14 @@ struct Hud {
     ty::SceneObject* followOff = nullptr;
     ty::Slider* zoom = nullptr;
     ty::UiRect* dragArea = nullptr;
+    ty::Canvas* canvas = nullptr;
 };
 
 Hud BuildHud() {
     using namespace ui;
     Hud hud;
     ty::Canvas& canvas = ty::Canvas::CreateScreen("Course canvas");
+    hud.canvas = &canvas;
     ty::Transform& root = canvas.GetTransform();
 
     // The whole screen below the top bar is where a drag pans the camera.
@@ -88,8 +141,9 @@ Hud BuildHud() {
 
     ty::SceneObject& wallet = Box(root, "Wallet", Vec2(0.0f, 1.0f), Vec2(230, -90), Vec2(400, 120));
     wallet.Add<ty::Image>().color = kPanel;
-    Box(wallet.GetTransform(), "Coin icon", Vec2(0.0f, 0.5f), Vec2(60, 0), Vec2(80)).Add<ty::Image>().color =
-        kCoin;
+    ty::SceneObject& icon = Box(wallet.GetTransform(), "Coin icon", Vec2(0.0f, 0.5f), Vec2(60, 0), Vec2(80));
+    icon.Add<ty::Image>().color = kCoin;
+    hud.walletIcon = &icon.GetTransform();
     hud.money = &Label(wallet.GetTransform(), "Money", "0", Vec2(0.5f), Vec2(40, 0), Vec2(280, 110), 64.0f);
 
     hud.score = &Label(root, "Run score", "0", Vec2(0.5f, 1.0f), Vec2(0, -90), Vec2(300, 120), 80.0f);
@@ -163,11 +217,42 @@ void BuildCourseScene() {
     drag.zLimits = Vec2(-12.0f, 30.0f);
     drag.minZoom = 20.0f;
     drag.maxZoom = 80.0f;
+    // The slider starts where the camera's field of view stands (1 = fully zoomed in).
+    hud.zoom->SetValueWithoutNotify(1.0f - (CourseLayout::kCameraFieldOfView - drag.minZoom) /
+                                               (drag.maxZoom - drag.minZoom));
     drag.dragSpeed = 0.03f;
-    drag.minYposition = CourseLayout::kFloorTop + 1.0f;
+    // No hazard stands below the floor: the catcher shows only for a figure that left the course.
+    drag.minYposition = CourseLayout::kFloorTop - 2.0f;
     if (!puppet.muscles.empty())
         drag.ragdollCharacter = &puppet.muscles[0].rigidbody->GetTransform();
     hud.follow->onClick.Add(&drag, [&drag] { drag.OnToggleChanged(); });
+
+    // The endless cycle: rest check and reset, the launcher, the catcher, the burning look.
+    ty::SceneObject& figureObject = puppet.GetObject();
+    auto& ragdoll = figureObject.Add<Ragdoll>();
+    ragdoll.puppet = &puppet;
+    ragdoll.hips = puppet.muscles[0].rigidbody;
+    ragdoll.startPushRigidbody = puppet.muscles[0].rigidbody;
+    ragdoll.powerMultiplier = 1.0f;
+    figureObject.Add<RagdollCollisionHandler>().puppet = &puppet;
+    auto& burn = figureObject.Add<KestroGames::Tumbleyard::BurningRagdoll>();
+    burn.meshRenderer = figureObject.FindInChildren<ty::MeshRenderer>(true);
+    burn.particle = &BuildFire(ragdoll.hips->GetTransform());
+    ragdoll.BurningRagdoll = &burn;
+    auto& launcher = ty::SceneObject::Create("Launcher", &root).Add<RagdollPropulsion>();
+    launcher.Ragdoll = &ragdoll;
+    launcher.pushPower = CourseLayout::kLaunchPower;
+    BuildBottomPlane(ragdoll, drag);
+
+    ParticlePoolOptions pools;
+    pools.worldParent = &root;
+    pools.interfaceParent = &hud.canvas->GetTransform();
+    pools.walletIcon = hud.walletIcon;
+    pools.cameraTarget = &camera.GetTransform();
+    pools.wallet = &player;
+    AddParticlePools(pools);
+
+    ty::SceneObject::Create("Run monitor", &root).Add<RunMonitor>();
 
     course.SetActive(true);
 }

@@ -70,6 +70,8 @@ void Ragdoll::PushForward(float power) {
         return;
     puppet->SetState(ty::PuppetState::Dead);
     puppet->SetMode(ty::PuppetMode::Active);
+    if (power * powerMultiplier > 0.0f)
+        ++launches;
     StartRoutine(Push(power));
 }
 

@@ -48,6 +48,8 @@ class Ragdoll : public ty::Component {
     // Held by the toaster while it keeps the figure inside.
     bool stopResetting = false;
     ty::Ref<KestroGames::Tumbleyard::BurningRagdoll> BurningRagdoll;
+    // Pushes that really launched the figure (power above 0), for run reports.
+    int launches = 0;
 
     // Limp, then a velocity change of power × powerMultiplier along world +z on the push body one physics
     // step later.

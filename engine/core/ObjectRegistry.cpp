@@ -322,7 +322,10 @@ void ObjectRegistry::RunFirstFrames() {
     if (pendingFirstFrame_.empty())
         return;
     const uint64_t frame = Frame();
-    std::vector<Handle> pending;
+    // Swapped with a kept buffer: components that wait (disabled, pooled) are put back every frame, and
+    // neither list gives its capacity away.
+    std::vector<Handle>& pending = firstFrameScratch_;
+    pending.clear();
     pending.swap(pendingFirstFrame_);
     for (Handle h : pending) {
         auto* c = static_cast<Component*>(HandleTable::Lookup(h));
@@ -335,6 +338,7 @@ void ObjectRegistry::RunFirstFrames() {
         c->started_ = true;
         c->OnFirstFrame();
     }
+    pending.clear();
 }
 
 void ObjectRegistry::CallPhysicsStep() {

@@ -68,7 +68,7 @@ class ObjectRegistry {
     std::vector<Handle> pendingFirstFrame_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
-    std::vector<Handle> scratch_;
+    std::vector<Handle> firstFrameScratch_;
     int currentSceneId_ = 0;
     bool liveDirty_ = false;
 };

@@ -12,7 +12,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -83,11 +82,6 @@ ty::Camera& BuildCamera() {
     ty::Camera& camera = o.Add<ty::Camera>();
     camera.SetFieldOfView(CourseLayout::kCameraFieldOfView);
     camera.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
-    if (ty::RenderSystem* render = ty::RenderSystem::Find()) {
-        render->viewCamera = &o.GetTransform();
-        render->fieldOfView = CourseLayout::kCameraFieldOfView;
-        render->clearColor = camera.ClearColor();
-    }
     return camera;
 }
 

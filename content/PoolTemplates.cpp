@@ -1,5 +1,7 @@
 #include "content/PoolTemplates.h"
 
+#include "content/CourseLayers.h"
+
 #include "content/Humanoid.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -22,7 +24,8 @@ namespace content {
 
 namespace {
 
-constexpr int kCoinLayerIndex = 9;
+// The course's layer table places coins here; tests without a course get the same index.
+constexpr int kCoinLayerIndex = CourseLayer::Coin;
 
 // A coin: 3 cm of gold, 30 cm across — big enough to read on a phone at the course camera's distance.
 constexpr float kCoinRadius = 0.15f;

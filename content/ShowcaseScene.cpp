@@ -2,17 +2,30 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/AnimationController.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SceneGraphics.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace content {
 
@@ -112,20 +125,161 @@ SceneObject& SawTemplate() {
     return saw;
 }
 
+// Sweeps a radially filled image round and round.
+class FillSweep : public Component {
+  public:
+    void OnFrame() override {
+        if (auto* image = Get<Image>())
+            image->SetFillAmount(Repeat(Time::Now() * 0.35f, 1.0f));
+    }
+};
+
+SceneObject& Panel(Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 color) {
+    auto& o = SceneObject::Create(name, &parent);
+    o.Add<UiRect>().Configure(anchor, anchor, Vec2(0.5f), position, size);
+    o.Add<Image>().color = color;
+    return o;
+}
+
+TextLabel& Text(Transform& parent, const char* name, std::string_view text, Vec2 position, Vec2 size,
+                float fontSize, HorizontalAlign align = HorizontalAlign::Center) {
+    auto& o = SceneObject::Create(name, &parent);
+    o.Add<UiRect>().Configure(Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), position, size);
+    TextLabel& label = o.Add<TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetAlignment(align, VerticalAlign::Middle);
+    label.color = Vec4(1.0f);
+    label.raycastTarget = false;
+    return label;
+}
+
+void BuildInterface(const Sprite& sawPicture, ParticleEffect& sparks, Light& sun, VirtualCamera& closeUp) {
+    Canvas& canvas = Canvas::CreateScreen("Showcase canvas");
+    SceneObject& root = canvas.GetObject();
+    root.SetActive(false);
+    Transform& ui = root.GetTransform();
+    const float h = ShowcaseLayout::kPanelHeight;
+    auto& panel = SceneObject::Create("Panel", &ui);
+    panel.Add<UiRect>().Configure(Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(0), Vec2(0, h));
+    panel.Add<Image>().color = ShowcaseLayout::PanelColor();
+    Transform& p = panel.GetTransform();
+    auto& pr = *panel.Get<UiRect>();
+    (void)pr;
+
+    Text(p, "Title", "Tumbleyard showcase", Vec2(-150, h * 0.5f - 55), Vec2(700, 80), 50.0f,
+         HorizontalAlign::Left);
+
+    // Button: a burst of sparks.
+    const Vec2 buttonAt =
+        ShowcaseLayout::ButtonScreenFraction() * Canvas::kReferenceSize - Vec2(540, h * 0.5f);
+    auto& button =
+        Panel(p, "Burst button", Vec2(0.5f), buttonAt, Vec2(320, 110), ShowcaseLayout::ButtonColor());
+    Text(button.GetTransform(), "Burst text", "Burst!", Vec2(0), Vec2(300, 100), 48.0f);
+    Ref<ParticleEffect> sparksRef = &sparks;
+    button.Add<Button>().onClick.Add([sparksRef] {
+        if (sparksRef)
+            sparksRef->Emit(60);
+    });
+
+    // Toggle: the close-up virtual camera.
+    auto& toggleRow =
+        Panel(p, "Close-up toggle", Vec2(0.5f), Vec2(-340, -30), Vec2(320, 90), Vec4(0.2f, 0.23f, 0.3f, 1));
+    auto& box = Panel(toggleRow.GetTransform(), "Toggle box", Vec2(0, 0.5f), Vec2(50, 0), Vec2(56), Vec4(1));
+    auto& mark = Panel(box.GetTransform(), "Toggle mark", Vec2(0.5f), Vec2(0), Vec2(36),
+                       ShowcaseLayout::ButtonColor());
+    mark.Get<Image>()->raycastTarget = false;
+    Text(toggleRow.GetTransform(), "Toggle text", "Close-up", Vec2(40, 0), Vec2(220, 80), 40.0f);
+    Toggle& toggle = toggleRow.Add<Toggle>();
+    toggle.checkmark = mark.Get<Image>();
+    toggle.SetIsOnWithoutNotify(false);
+    Ref<VirtualCamera> vcam = &closeUp;
+    toggle.onValueChanged.Add([vcam](bool on) {
+        if (vcam)
+            vcam->SetEnabled(on);
+    });
+
+    // Slider: the sun's strength.
+    auto& track =
+        Panel(p, "Sun slider", Vec2(0.5f), Vec2(-340, -150), Vec2(320, 30), Vec4(0.3f, 0.33f, 0.4f, 1));
+    auto& fill = Panel(track.GetTransform(), "Sun fill", Vec2(0.5f), Vec2(0), Vec2(320, 30),
+                       Vec4(1.0f, 0.85f, 0.35f, 1));
+    fill.Get<UiRect>()->Configure(Vec2(0, 0), Vec2(1, 1), Vec2(0, 0.5f), Vec2(0), Vec2(0));
+    auto& handle = Panel(track.GetTransform(), "Sun handle", Vec2(0.5f), Vec2(0), Vec2(46, 60), Vec4(1));
+    Text(track.GetTransform(), "Sun text", "Sun", Vec2(0, 55), Vec2(320, 60), 36.0f);
+    Slider& slider = track.Add<Slider>();
+    slider.fillRect = fill.Get<UiRect>();
+    slider.handleRect = handle.Get<UiRect>();
+    slider.minValue = 0.2f;
+    slider.maxValue = 1.2f;
+    slider.SetValueWithoutNotify(sun.intensity);
+    Ref<Light> sunRef = &sun;
+    slider.onValueChanged.Add([sunRef](float v) {
+        if (sunRef)
+            sunRef->intensity = v;
+    });
+
+    // A radially filled image.
+    auto& dial =
+        Panel(p, "Fill dial", Vec2(0.5f), Vec2(-40, -60), Vec2(190, 190), Vec4(0.35f, 0.85f, 0.6f, 1));
+    Image& dialImage = *dial.Get<Image>();
+    dialImage.fill = ImageFill::Radial;
+    dialImage.fillAmount = 0.7f;
+    dial.Add<FillSweep>();
+    Text(dial.GetTransform(), "Fill text", "fill", Vec2(0, -130), Vec2(190, 60), 36.0f);
+
+    // A scrolling list of hazard cards, each showing the picture rendered from the saw template.
+    auto& viewport =
+        Panel(p, "List", Vec2(0.5f), Vec2(330, -40), Vec2(360, 400), Vec4(0.16f, 0.18f, 0.25f, 1));
+    auto& content = SceneObject::Create("List content", &viewport.GetTransform());
+    const int rows = 10;
+    const float rowHeight = 110.0f;
+    content.Add<UiRect>().Configure(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0),
+                                    Vec2(0, rows * rowHeight));
+    for (int i = 0; i < rows; ++i) {
+        auto& row = SceneObject::Create("Row", &content.GetTransform());
+        row.Add<UiRect>().Configure(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, -rowHeight * float(i) - 6),
+                                    Vec2(-16, rowHeight - 12));
+        row.Add<Image>().color = i % 2 ? Vec4(0.24f, 0.27f, 0.36f, 1) : Vec4(0.28f, 0.31f, 0.42f, 1);
+        auto& icon = SceneObject::Create("Icon", &row.GetTransform());
+        icon.Add<UiRect>().Configure(Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0.5f), Vec2(55, 0), Vec2(86, 86));
+        Image& iconImage = icon.Add<Image>();
+        iconImage.SetSprite(sawPicture);
+        iconImage.raycastTarget = false;
+        Text(row.GetTransform(), "Row text", "Saw  $" + std::to_string(25 * (i + 1)), Vec2(40, 0),
+             Vec2(220, 80), 38.0f, HorizontalAlign::Left);
+    }
+    ScrollView& scroll = viewport.Add<ScrollView>();
+    scroll.content = content.Get<UiRect>();
+    scroll.viewport = viewport.Get<UiRect>();
+    scroll.horizontal = false;
+
+    root.SetActive(true);
+}
+
+void EnsureSystems() {
+    Engine& engine = Engine::Current();
+    if (!engine.GetSystem<TweenSystem>())
+        engine.AddSystem<TweenSystem>();
+    if (!engine.GetSystem<UiSystem>())
+        engine.AddSystem<UiSystem>();
+}
+
 }  // namespace
 
 void BuildShowcaseScene() {
+    EnsureSystems();
     SceneGraphics* graphics = SceneGraphics::Find();
 
     auto& camera = SceneObject::Create("Main Camera");
     camera.GetTransform().SetPosition(ShowcaseLayout::CameraPosition());
     camera.GetTransform().LookAt(ShowcaseLayout::CameraTarget());
+    camera.SetTag("MainCamera");
+    Camera& lens = camera.Add<Camera>();
+    lens.SetFieldOfView(ShowcaseLayout::kCameraFieldOfView);
+    lens.SetClipPlanes(0.1f, 300.0f);
+    lens.SetClearColor(ShowcaseLayout::SkyColor());
     camera.Add<CameraBrain>().blendSeconds = 0.8f;
-    if (RenderSystem* render = RenderSystem::Find()) {
-        render->viewCamera = &camera.GetTransform();
-        render->fieldOfView = ShowcaseLayout::kCameraFieldOfView;
-        render->clearColor = ShowcaseLayout::SkyColor();
-    }
 
     auto& sun = SceneObject::Create("Sun");
     sun.GetTransform().SetRotation(glm::quatLookAtLH(ShowcaseLayout::LightDirection(), Vec3(0, 1, 0)));
@@ -137,16 +291,38 @@ void BuildShowcaseScene() {
     light.shadowArea = 7.0f;
     light.shadowStrength = 0.85f;
 
-    Solid("Floor", Meshes::Plane({16, 16}, 1), Paint("grass", {0.46f, 0.66f, 0.4f, 1}, 0.05f), {0, 0, 0});
+    // The floor only receives shadows: drawing it into the shadow map would cost a full-map fill for nothing.
+    Solid("Floor", Meshes::Plane({16, 16}, 1), Paint("grass", {0.46f, 0.66f, 0.4f, 1}, 0.05f), {0, 0, 0})
+        .Get<MeshRenderer>()
+        ->castShadows = false;
 
     const float left = -1.6f, mid = 0.0f, right = 1.6f;
     // Top row: the round solids.
     Solid("Sphere", Meshes::Sphere(0.5f), Paint("coral", {0.95f, 0.45f, 0.38f, 1}, 0.7f), {0, 6.3f, left});
-    Solid("Capsule", Meshes::Capsule(0.3f, 1.1f), Paint("mint", {0.4f, 0.82f, 0.68f, 1}), {0, 6.3f, mid});
+    // The capsule rocks by an animation clip; the clip's event at its middle counts swings.
+    auto& capsule =
+        Solid("Capsule", Meshes::Capsule(0.3f, 1.1f), Paint("mint", {0.4f, 0.82f, 0.68f, 1}), {0, 6.3f, mid});
+    auto rock = std::make_shared<AnimationClip>("Rock", 2.0f, true);
+    rock->EulerKey("", 0.0f, {0, 0, 0})
+        .EulerKey("", 0.5f, {28, 0, 0})
+        .EulerKey("", 1.0f, {0, 0, 0})
+        .EulerKey("", 1.5f, {-28, 0, 0})
+        .EulerKey("", 2.0f, {0, 0, 0})
+        .Event(1.0f, "swing");
+    capsule.Add<AnimationController>().AddState("Rock", rock);
     Solid("Cylinder", Meshes::Cylinder(0.45f, 0.9f), Paint("sun", {0.98f, 0.8f, 0.3f, 1}), {0, 6.3f, right})
         .Add<Spin>(Vec3(0, 1, 0), 40.0f);
     // Second row: pointed and holed shapes.
-    Solid("Cone", Meshes::Cone(0.45f, 0.95f), Paint("violet", {0.62f, 0.5f, 0.9f, 1}), {0, 4.8f, left});
+    // The cone hops by a tween: up with an ease out, down with a bounce, for ever.
+    auto& cone =
+        Solid("Cone", Meshes::Cone(0.45f, 0.95f), Paint("violet", {0.62f, 0.5f, 0.9f, 1}), {0, 4.8f, left});
+    Tween::Sequence()
+        .Move(cone.GetTransform(), {0, 5.25f, left}, 0.5f, Ease::OutQuad)
+        .Move(cone.GetTransform(), {0, 4.8f, left}, 0.7f, Ease::OutBounce)
+        .Interval(0.6f)
+        .Loops(-1)
+        .BindTo(cone)
+        .Play();
     Solid("Torus", Meshes::Torus(0.38f, 0.12f), Paint("rose", {0.92f, 0.45f, 0.65f, 1}, 0.6f), {0, 4.8f, mid},
           {0, 0, 90})
         .Add<Spin>(Vec3(1, 0, 0), 60.0f);
@@ -159,11 +335,12 @@ void BuildShowcaseScene() {
     Solid("Disc", Meshes::Disc(0.45f), Paint("teal", {0.2f, 0.7f, 0.75f, 1}), {0, 3.3f, mid}, {0, 0, 90});
     MaterialRef easel = Material::Create("easel", Vec4(1.0f));
     easel->unlit = true;
-    if (graphics)
-        easel->texture =
-            graphics
-                ->RequestPicture(SawTemplate(), 128, 128, Vec3(1, -0.3f, 0.4f), Vec4(0.97f, 0.95f, 0.88f, 1))
-                ->GetTexture();
+    Sprite sawPicture;
+    if (graphics) {
+        sawPicture = graphics->RequestPicture(SawTemplate(), 128, 128, Vec3(1, -0.3f, 0.4f),
+                                              Vec4(0.97f, 0.95f, 0.88f, 1));
+        easel->texture = graphics->FindTexture(sawPicture.texture);
+    }
     Solid("Picture", Meshes::Quad({0.95f, 0.95f}), easel, ShowcaseLayout::PictureCentre(), {0, -90, 0});
     // Fourth row: the fading box, the fountain, and the shaded twin of the chalk box under its slab.
     auto& fading = Solid("Fading Box", Meshes::Box(Vec3(0.8f)), Paint("glass", {0.3f, 0.45f, 0.95f, 1}, 0.8f),
@@ -214,7 +391,7 @@ void BuildShowcaseScene() {
     pop.colorStart = {1, 1, 1, 1};
     pop.colorEnd = {0.6f, 0.9f, 1.0f, 0};
     pop.maxParticles = 60;
-    sparks.Add<ParticleEffect>(pop);
+    ParticleEffect& sparksEffect = sparks.Add<ParticleEffect>(pop);
     sparks.SetActive(true);
 
     // Springs at rest, pressed, drawn out and pumping.
@@ -268,6 +445,8 @@ void BuildShowcaseScene() {
     vcam.followOffset = {-4.5f, 1.5f, 0.0f};
     vcam.SetEnabled(false);
     camera.Add<CloseUpToggle>(&vcam);
+
+    BuildInterface(sawPicture, sparksEffect, light, vcam);
 }
 
 }  // namespace content

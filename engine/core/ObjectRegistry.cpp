@@ -130,14 +130,13 @@ void ObjectRegistry::RefreshComponent(Component& c) {
     }
 }
 
-void ObjectRegistry::Activate(SceneObject& root) {
-    std::vector<SceneObject*> tree;
-    CollectTree(root, tree);
-    for (SceneObject* o : tree) {
-        if (!o->IsActiveInTree())
-            continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
+// Both walks recurse instead of collecting the tree, so showing or hiding pooled objects allocates
+// nothing. Children are re-read by index: a callback may add or remove some.
+void ObjectRegistry::Activate(SceneObject& object) {
+    if (!object.activeSelf_) return;
+    if (object.IsActiveInTree()) {
+        for (size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
             if (!c.woken_) {
                 WakeComponent(c);
             } else {
@@ -145,18 +144,21 @@ void ObjectRegistry::Activate(SceneObject& root) {
             }
         }
     }
+    const auto& children = object.transform_.children_;
+    for (size_t i = 0; i < children.size(); ++i) Activate(children[i]->GetObject());
 }
 
-void ObjectRegistry::Deactivate(SceneObject& root) {
-    std::vector<SceneObject*> tree;
-    CollectTree(root, tree);
+void ObjectRegistry::Deactivate(SceneObject& object) {
     auto& routines = Engine::Current().Routines();
-    for (SceneObject* o : tree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            RefreshComponent(c);
-            routines.StopAll(c);
-        }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        RefreshComponent(c);
+        routines.StopAll(c);
+    }
+    const auto& children = object.transform_.children_;
+    for (size_t i = 0; i < children.size(); ++i) {
+        // A child that was inactive already had its routines stopped when it went.
+        if (children[i]->GetObject().activeSelf_) Deactivate(children[i]->GetObject());
     }
 }
 

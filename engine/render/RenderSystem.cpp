@@ -9,12 +9,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/SceneGraphics.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ty {
 
@@ -85,6 +87,8 @@ void RenderSystem::ReleaseGpu() {
     if (released_)
         return;
     released_ = true;
+    if (interface_)
+        interface_->Release();
     cache_.Clear();
     lit_.Release();
     depth_.Release();
@@ -115,17 +119,35 @@ void RenderSystem::SetDrawableSize(int width, int height) {
 }
 
 bool RenderSystem::BuildView(RenderView& view) const {
-    Transform* camera = viewCamera.Get();
+    const Camera* camera = Camera::Main();
     if (!camera)
         return false;
-    view.position = camera->Position();
-    view.forward = camera->Forward();
-    // Our forward is +z; GL's view looks down -z, so look along forward with glm's right-handed lookAt.
-    view.view = LookAlong(view.position, view.forward);
-    view.projection = glm::perspective(glm::radians(fieldOfView),
-                                       float(drawableWidth_) / float(drawableHeight_), nearPlane, farPlane);
-    view.clearColor = clearColor;
+    view.position = camera->GetTransform().Position();
+    view.forward = camera->GetTransform().Forward();
+    view.view = camera->ViewMatrix();
+    view.projection = camera->ProjectionMatrix();
+    view.clearColor = camera->ClearColor();
     return true;
+}
+
+void RenderSystem::DrawInterface() {
+    UiSystem* ui = UiSystem::Find();
+    if (!ui)
+        return;
+    if (!interface_)
+        interface_ = std::make_unique<ImGuiRenderer>();
+    if (!fontAtlas_) {
+        int w = 0, h = 0;
+        const unsigned char* pixels = ui->FontAtlas(w, h);
+        if (!pixels || w <= 0 || h <= 0)
+            return;
+        // The atlas's rows run down from its top, as ImGui's uvs expect; copied as they are.
+        fontAtlas_ = Texture::Create(w, h, Vec4(0.0f), "interface font");
+        std::copy(pixels, pixels + size_t(w) * size_t(h) * 4, fontAtlas_->EditPixels().begin());
+    }
+    ui->SetFontTexture(reinterpret_cast<void*>(uintptr_t(graphics_.TextureId(fontAtlas_))));
+    if (const ImDrawData* data = ui->BuildDrawData())
+        stats_.drawCalls += interface_->Draw(*data, cache_, graphics_, drawableWidth_, drawableHeight_);
 }
 
 RenderSystem::Lighting RenderSystem::BuildLighting(const RenderView& view) const {
@@ -555,6 +577,7 @@ void RenderSystem::Render() {
         DrawLines(view);
     }
     glBindVertexArray(0);
+    DrawInterface();
     if (overlay_)
         overlay_();
     cache_.EndFrame(frame_++);

@@ -20,6 +20,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GpuCache.h"
+#include "engine/render/ImGuiRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -59,7 +60,7 @@ class RenderSystem : public EngineSystem {
     void SetDrawableSize(int width, int height);
     Vec2 DrawableSize() const { return Vec2(float(drawableWidth_), float(drawableHeight_)); }
 
-    // Draws after the 3D scene, into the same surface (the interface uses it).
+    // Draws after the 3D scene and the interface, into the same surface (debug drawing).
     void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
 
     // Frees every GL object while the context still exists; later frames draw nothing. The window loop
@@ -72,11 +73,8 @@ class RenderSystem : public EngineSystem {
 
     int shadowMapSize = 1024;
 
-    // The view, until the scene's Camera component takes this over.
-    Ref<Transform> viewCamera;
-    float fieldOfView = 40.0f;
-    float nearPlane = 0.1f, farPlane = 300.0f;
-    Vec4 clearColor{0.55f, 0.7f, 0.85f, 1.0f};
+    // The colour of the window while no camera is on.
+    Vec4 clearColor{0.1f, 0.1f, 0.12f, 1.0f};
 
   private:
     struct Item {
@@ -119,11 +117,14 @@ class RenderSystem : public EngineSystem {
     void DrawParticles(const RenderView& view);
     void DrawLines(const RenderView& view);
     void DrawPictures();
+    void DrawInterface();
     bool EnsureShadowMap();
 
     SceneGraphics& graphics_;
     GpuCache cache_;
     GlShader lit_, depth_, particles_, lines_;
+    std::unique_ptr<ImGuiRenderer> interface_;
+    TextureRef fontAtlas_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint particleVao_ = 0, particleBuffer_ = 0;

@@ -40,8 +40,37 @@ void SceneGraphics::Frame(float deltaSeconds) {
 
 namespace ty {
 
-SpriteRef SceneGraphics::RequestPicture(const SceneObject& subject, int width, int height,
-                                        const Vec3& viewDirection, const Vec4& background) {
+uint32_t SceneGraphics::TextureId(const TextureRef& texture) {
+    if (!texture)
+        return 0;
+    auto it = textureIds_.find(texture.get());
+    if (it != textureIds_.end())
+        return it->second;
+    textures_.push_back(texture);
+    const uint32_t id = uint32_t(textures_.size());
+    textureIds_.emplace(texture.get(), id);
+    return id;
+}
+
+const TextureRef& SceneGraphics::FindTexture(uint32_t id) const {
+    static const TextureRef none;
+    return id >= 1 && id <= textures_.size() ? textures_[id - 1] : none;
+}
+
+Sprite SceneGraphics::SpriteOf(const TextureRef& texture, std::string name) {
+    Sprite s;
+    s.texture = TextureId(texture);
+    if (texture) {
+        s.uvMin = Vec2(0.0f, 1.0f);
+        s.uvMax = Vec2(1.0f, 0.0f);
+        s.size = Vec2(float(texture->Width()), float(texture->Height()));
+        s.name = name.empty() ? texture->Name() : std::move(name);
+    }
+    return s;
+}
+
+Sprite SceneGraphics::RequestPicture(const SceneObject& subject, int width, int height,
+                                     const Vec3& viewDirection, const Vec4& background) {
     TextureRef texture = Texture::Create(width, height, Vec4(0.0f), subject.Name() + " picture");
     PictureRequest request;
     request.subject = const_cast<SceneObject*>(&subject);
@@ -50,7 +79,7 @@ SpriteRef SceneGraphics::RequestPicture(const SceneObject& subject, int width, i
         glm::length(viewDirection) > kEpsilon ? glm::normalize(viewDirection) : Vec3(1, 0, 0);
     request.background = background;
     pictures_.push_back(std::move(request));
-    return Sprite::Create(texture, subject.Name());
+    return SpriteOf(texture, subject.Name());
 }
 
 void SceneGraphics::EndOfFrame() {

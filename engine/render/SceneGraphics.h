@@ -8,10 +8,13 @@
 
 #include <vector>
 
+#include <unordered_map>
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "engine/render/Sprite.h"
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 
 namespace ty {
 
@@ -67,13 +70,21 @@ class SceneGraphics : public EngineSystem {
     void Frame(float deltaSeconds) override;
     void EndOfFrame() override;
 
+    // Texture ids for sprites (ty::Sprite::texture; 0 = none). A texture keeps its id, and stays alive,
+    // for the engine's lifetime.
+    uint32_t TextureId(const TextureRef& texture);
+    // The texture of an id, or an empty ref for 0 or an unknown id.
+    const TextureRef& FindTexture(uint32_t id) const;
+    // A sprite showing the whole texture (the texture's rows run bottom-up, the sprite's v runs down).
+    Sprite SpriteOf(const TextureRef& texture, std::string name = {});
+
     // A sprite of `subject` (a template works: it need not be in the world) seen along `viewDirection`,
     // fitted to its bounds, on `background`. The sprite is returned at once with a transparent texture of
     // the given size; the renderer fills the pixels at the next rendered frame. Headless runs keep the
     // transparent picture, so game logic is the same with or without a window.
-    SpriteRef RequestPicture(const SceneObject& subject, int width = 256, int height = 256,
-                             const Vec3& viewDirection = Vec3(0.7f, -0.45f, 0.55f),
-                             const Vec4& background = Vec4(0.0f));
+    Sprite RequestPicture(const SceneObject& subject, int width = 256, int height = 256,
+                          const Vec3& viewDirection = Vec3(0.7f, -0.45f, 0.55f),
+                          const Vec4& background = Vec4(0.0f));
     std::vector<PictureRequest>& PendingPictures() { return pictures_; }
     // The renderer says it will take the pictures; without one they are dropped at the end of the frame.
     void SetHasRenderer(bool has) { hasRenderer_ = has; }
@@ -102,6 +113,8 @@ class SceneGraphics : public EngineSystem {
     MemberList<VirtualCamera> virtualCameras_;
     MemberList<CameraBrain> brains_;
     std::vector<PictureRequest> pictures_;
+    std::vector<TextureRef> textures_;  // id - 1
+    std::unordered_map<const Texture*, uint32_t> textureIds_;
     bool hasRenderer_ = false;
     uint64_t effectSeed_ = 0;
     uint64_t activation_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFonts.h"
@@ -40,7 +41,13 @@ void UiSystem::SetCameraProjection(std::function<bool(Mat4&)> source) {
 }
 
 bool UiSystem::CameraViewProjection(Mat4& viewProjection) const {
-    return cameraProjection_ && cameraProjection_(viewProjection);
+    if (cameraProjection_)
+        return cameraProjection_(viewProjection);
+    Camera* camera = Camera::Main();
+    if (!camera)
+        return false;
+    viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    return true;
 }
 
 bool UiSystem::WorldToScreen(const Vec3& world, Vec2& screen) const {

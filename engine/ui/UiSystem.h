@@ -4,10 +4,10 @@
 //
 // Draw order: canvases by ascending sortOrder (ties in the order they were enabled), each drawn depth-first
 // (a parent before its children, earlier siblings first); what is drawn later is on top and is hit first.
-// World canvases and emitters that follow 3D objects need the camera's view-projection, which the camera
-// side hands in with SetCameraProjection. The font atlas is shared by the whole process; the renderer
-// uploads FontAtlas() once and tells its texture id with SetFontTexture.
-// Depends on Canvas, UiRect, Graphic, the painter, the event system and Input.
+// World canvases and emitters that follow 3D objects are seen through Camera::Main() (or through the
+// view-projection that SetCameraProjection hands in instead). The font atlas is shared by the whole process;
+// the renderer uploads FontAtlas() once and tells its texture id with SetFontTexture. Depends on Canvas,
+// UiRect, Graphic, the painter, the event system and Input.
 #pragma once
 
 #include <functional>
@@ -45,8 +45,8 @@ class UiSystem : public EngineSystem {
     // The topmost raycast-target graphic at a screen point, or nullptr.
     Graphic* Raycast(Vec2 screen);
 
-    // `source` writes the main camera's projection × view matrix and returns true, or false when there is
-    // no camera.
+    // Replaces Camera::Main() as the view of world canvases: `source` writes a projection × view matrix and
+    // returns true, or false when there is nothing to see through.
     void SetCameraProjection(std::function<bool(Mat4& viewProjection)> source);
     bool CameraViewProjection(Mat4& viewProjection) const;
     // A 3D point through the camera projection to screen points; false without a camera or behind it.

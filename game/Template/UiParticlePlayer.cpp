@@ -13,6 +13,11 @@ namespace KestroGames {
 
 void UiParticlePlayer::OnWake() {
     Instance = this;
+    if (!moneyImage && moneyCollectorEffect && !moneyCollectorEffect->attractor)
+        ty::Log::Warning(
+            "UiParticlePlayer '{}': no moneyImage is set, so money flights have nothing to fly to and "
+            "announced money is never paid; set moneyImage to the wallet icon",
+            GetObject().Name());
     Fill(moneyCollectorEffect, poolSize, moneyCollectorPool, "moneyCollectorEffect", true);
     Fill(confettiEffect, confettiPoolSize, confettiPool, "confettiEffect", false);
 }

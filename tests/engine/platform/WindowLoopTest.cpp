@@ -99,7 +99,7 @@ class WindowLoopTest : public ::testing::Test {
     fs::path folder_;
 };
 
-TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowAndPicture) {
+TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowPictureAndWidgets) {
     const fs::path shot = folder_ / "showcase.png";
     RunResult run = RunGame("--scene showcase --screenshot '" + shot.string() + "' --at 1.5 --data-dir '" +
                             (folder_ / "data").string() + "'");
@@ -138,6 +138,16 @@ TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowAndPicture) {
     const glm::vec3 corner =
         picture.Around(PixelOf(ShowcaseLayout::PictureCentre() + glm::vec3(0, 0.4f, 0.4f), w, h), 1);
     EXPECT_GT(Brightness(corner), 0.85f);
+
+    // The interface is drawn over the scene: the button's colour at its place (left of its label), the
+    // panel's around it.
+    const glm::vec2 button = ShowcaseLayout::ButtonScreenFraction() - glm::vec2(130.0f / 1080.0f, 0.0f);
+    const glm::vec3 buttonColor = picture.Around({button.x * float(w), (1.0f - button.y) * float(h)}, 2);
+    const glm::vec4 expectedButton = ShowcaseLayout::ButtonColor();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(buttonColor[k], expectedButton[k], 3.0f / 255.0f) << "button channel " << k;
+    const glm::vec3 panel = picture.Around({4.0f, float(h) - 6.0f}, 2);
+    EXPECT_LT(Brightness(panel), 0.2f) << "the dark panel covers the bottom of the screen";
 }
 
 TEST_F(WindowLoopTest, FramesAndStatsEndWithTheFigures) {

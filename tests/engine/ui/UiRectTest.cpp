@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace ty::testing {
@@ -141,6 +142,18 @@ TEST_F(UiRectTest, CopyOfATemplateRowKeepsItsAnchoredPlaceUnderItsNewParent) {
         ExpectNear(s.max, Vec2(530, 960 - 75));
         ExpectNear(s.min, Vec2(10, 960 - 75 - 70));
     }
+}
+
+TEST_F(UiRectTest, WorldCanvasUsesTheMainCameraByDefault) {
+    Canvas& canvas = Canvas::CreateWorld("sign", Vec2(200, 100), 100.0f);
+    SceneObject& eye = SceneObject::Create("Main Camera");
+    eye.SetTag("MainCamera");
+    Camera& camera = eye.Add<Camera>();
+    eye.GetTransform().SetPosition(Vec3(0, 0, -5));  // looking along +z at the panel
+    Vec2 centre = canvas.Rect().LocalPointToScreen(Vec2(0));
+    ExpectNear(centre, Vec2(270, 480), 1e-2f);
+    Vec3 expected = camera.WorldToScreen(Vec3(0.5f, 0.25f, 0));
+    ExpectNear(canvas.Rect().LocalPointToScreen(Vec2(50, 25)), Vec2(expected), 1e-2f);
 }
 
 TEST(RectTest, LowerEdgesCountAndUpperEdgesDoNot) {

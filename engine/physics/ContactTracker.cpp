@@ -61,6 +61,10 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
             continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
+            ScanSimple(*manifold, count);
+            continue;
+        }
         // A compound manifold may hold points of several child pairs; each point finds its own pair.
         size_t firstPair = current_.size();
         for (int i = 0; i < count; ++i) {
@@ -124,6 +128,43 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
         if (p.trigger && !BoundsOverlap(*Lookup(p.a), *Lookup(p.b)))
             p.dead = true;
     }
+}
+
+// The common case: one collider on each side, so the whole manifold is one pair.
+void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count) {
+    auto* c0 = static_cast<Collider*>(manifold.getBody0()->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(manifold.getBody1()->getCollisionShape()->getUserPointer());
+    if (!c0 || !c1 || current_.size() == current_.capacity())
+        return;
+    const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+    const bool flip = c0->Id() > c1->Id();
+    Collider* a = flip ? c1 : c0;
+    Collider* b = flip ? c0 : c1;
+    Pair p;
+    p.key = PairKey(a->Id(), b->Id());
+    p.firstPoint = uint32_t(currentPoints_.size());
+    if (trigger) {
+        p.trigger = true;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const btManifoldPoint& pt = manifold.getContactPoint(i);
+            if (pt.getDistance() > kTouchDistance)
+                continue;
+            Vec3 n = FromBullet(pt.m_normalWorldOnB);
+            currentPoints_.push_back(
+                {FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), flip ? -n : n,
+                 pt.getDistance()});
+            ++p.pointCount;
+        }
+        if (p.pointCount == 0)
+            return;
+    }
+    p.a = a->GetHandle();
+    p.b = b->GetHandle();
+    RigidBody* ba = a->AttachedBody();
+    RigidBody* bb = b->AttachedBody();
+    p.relativeVelocity = (ba ? ba->preStepVelocity_ : Vec3(0.0f)) - (bb ? bb->preStepVelocity_ : Vec3(0.0f));
+    current_.push_back(p);
 }
 
 void ContactTracker::SortAndMerge() {
@@ -234,13 +275,12 @@ namespace {
 // Calls `call` on every enabled component of `object`, surviving handlers that add components.
 template <typename Call>
 void Broadcast(SceneObject& object, Call call) {
-    Handle handle = object.GetHandle();
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        Component& c = *object.Components()[i];
+    // Objects are freed only at the end of a frame, so the list stays; it may grow inside a handler.
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
         if (c.IsActiveAndEnabled())
             call(c);
-        if (!HandleTable::Lookup(handle))
-            return;
     }
 }
 

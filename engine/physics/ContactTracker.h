@@ -14,6 +14,7 @@
 
 class btCollisionDispatcher;
 class btCollisionObject;
+class btPersistentManifold;
 
 namespace ty {
 
@@ -52,6 +53,7 @@ class ContactTracker {
     };
 
     void Scan(btCollisionDispatcher& dispatcher);
+    void ScanSimple(const btPersistentManifold& manifold, int count);
     void SortAndMerge();
     void Deliver(Kind kind, Pair& pair, const std::vector<ContactPoint>& points);
     void DeliverSolid(Kind kind, Collider& self, Collider& other, std::span<const ContactPoint> points,

@@ -95,6 +95,8 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders update their bounds when they move (SyncStandalone); sleeping bodies do not move.
+    world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<LayerFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     if (liveWorldCount++ == 0) {
@@ -322,8 +324,9 @@ void PhysicsWorld::Attach(Collider& c) {
     if (c.trigger_)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    if (body)
-        object->setActivationState(DISABLE_DEACTIVATION);
+    // Static colliders count as asleep, as Bullet's own static bodies do: a sleeping body resting on one then
+    // costs no narrow phase (its manifold, and so its contact, stays as it was).
+    object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     object->setWorldTransform(ToBullet(pose.position, pose.rotation));
     world_->addCollisionObject(object.get(), int(c.layerBit_), int(c.collideMask_));
     c.object_ = std::move(object);

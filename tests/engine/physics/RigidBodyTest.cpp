@@ -183,6 +183,43 @@ TEST_F(RigidBodyTest, CentreOfMassSitsAtTheCollidersAndFramesForJointsFollowIt) 
     EXPECT_NEAR(shoulder.getOrigin().y(), 0.5f, 1e-6f);
 }
 
+TEST_F(RigidBodyTest, CollidersReparentedEnabledAndMovedAtRunTimeFollowTheirBody) {
+    Ground();
+    SceneObject& root = SceneObject::Create("root");
+    root.GetTransform().SetPosition(Vec3(0, 3, 0));
+    auto& body = root.Add<RigidBody>();
+    body.SetKinematic(true);
+    SceneObject& plate = StaticBox("plate", Vec3(5, 3, 0), Vec3(1, 0.2f, 1));
+    RunPhysicsSteps(1);
+    EXPECT_EQ(plate.Get<BoxCollider>()->AttachedBody(), nullptr);
+
+    plate.GetTransform().SetParent(&root.GetTransform());
+    plate.GetTransform().SetLocalPosition(Vec3(0, -1, 0));
+    RunPhysicsSteps(1);
+    EXPECT_EQ(plate.Get<BoxCollider>()->AttachedBody(), &body);
+    RayHit hit;
+    ASSERT_TRUE(Physics::RayCast({Vec3(0, 10, 0), Vec3(0, -1, 0)}, hit));
+    EXPECT_EQ(&hit.collider->GetObject(), &plate);
+    EXPECT_NEAR(hit.point.y, 2.1f, 1e-3f);
+
+    // Disabled, the plate is out of the world; enabled again and the body made dynamic, it falls with it.
+    plate.Get<BoxCollider>()->SetEnabled(false);
+    RunPhysicsSteps(1);
+    ASSERT_TRUE(Physics::RayCast({Vec3(0, 10, 0), Vec3(0, -1, 0)}, hit));
+    EXPECT_EQ(hit.collider->GetObject().Name(), "ground");
+    plate.Get<BoxCollider>()->SetEnabled(true);
+    body.SetKinematic(false);
+    RunSeconds(2.0);
+    EXPECT_NEAR(plate.GetTransform().Position().y, 0.1f, 0.03f);
+
+    // Un-parented again, the plate is static and stays while the body is moved away.
+    plate.GetTransform().SetParent(nullptr);
+    root.GetTransform().SetPosition(Vec3(10, 3, 0));
+    RunSeconds(0.5);
+    EXPECT_EQ(plate.Get<BoxCollider>()->AttachedBody(), nullptr);
+    EXPECT_NEAR(plate.GetTransform().Position().y, 0.1f, 0.03f);
+}
+
 TEST_F(RigidBodyTest, SameInputsGiveTheSameResult) {
     auto run = [this]() {
         Restart();

@@ -3,6 +3,7 @@
 // hazards built from a box on a kinematic body.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class RecordingHazard : public Obstacle {
     std::vector<Hit> solidHits;
     std::vector<std::string> calls;
     std::vector<float> hitTimes;  // every counted hit, solid or trigger
+    bool errorSeen = false;
 
     void RagdollColliderHandling(const ty::Contact& collision) override {
         Hit hit{ty::Time::Now(), Ragdoll::Instance ? Ragdoll::Instance->currentHealth : 0.0f, {}};
@@ -53,8 +55,15 @@ class RecordingHazard : public Obstacle {
         hitTimes.push_back(ty::Time::Now());
         Obstacle::RagdollColliderHandling();
     }
-    void Collision(const ty::Contact& c) override { calls.push_back("Collision " + c.otherObject->Name()); }
-    void Trigger(ty::Collider& other) override { calls.push_back("Trigger " + other.GetObject().Name()); }
+    // The hooks run right after the flag was written, so they see every value it takes within a step.
+    void Collision(const ty::Contact& c) override {
+        calls.push_back("Collision " + c.otherObject->Name());
+        errorSeen = errorSeen || error;
+    }
+    void Trigger(ty::Collider& other) override {
+        calls.push_back("Trigger " + other.GetObject().Name());
+        errorSeen = errorSeen || error;
+    }
     void RagdollTriggerExit(ty::Collider& other) override {
         calls.push_back("RagdollTriggerExit " + other.GetObject().Name());
     }
@@ -124,9 +133,12 @@ class ObstacleTest : public ty::testing::EngineTest {
     void SetHipsSpeed(float speed) { hipsSpeed->velocity = Vec3(0, 0, speed); }
 
     // A hazard: a box of `size` on a kinematic body, on layer "Obstacle", placed (not in edit mode).
+    // `configure` runs before the hazard wakes.
     template <typename Kind = RecordingHazard>
-    Kind& MakeHazard(Vec3 at, Vec3 size, bool trigger = false, const std::string& name = "hazard") {
+    Kind& MakeHazard(Vec3 at, Vec3 size, bool trigger = false, const std::string& name = "hazard",
+                     const std::function<void(Kind&)>& configure = {}) {
         ty::SceneObject& o = ty::SceneObject::Create(name);
+        o.SetActive(false);
         o.SetLayer(content::CourseLayer::Obstacle);
         o.GetTransform().SetPosition(at);
         auto& box = o.Add<ty::BoxCollider>();
@@ -136,6 +148,9 @@ class ObstacleTest : public ty::testing::EngineTest {
         Kind& hazard = o.Add<Kind>();
         hazard.damage = 1.0f;
         hazard.minHipsVelocity = 1.0f;
+        if (configure)
+            configure(hazard);
+        o.SetActive(true);
         return hazard;
     }
 
@@ -177,6 +192,14 @@ class ObstacleTest : public ty::testing::EngineTest {
             source.SetClip(Clip(seconds));
             hazard.audioSource.emplace_back(&source);
         }
+    }
+
+    ty::SceneObject& StaticBox(const std::string& name, int layer, Vec3 at, Vec3 size) {
+        ty::SceneObject& o = ty::SceneObject::Create(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(at);
+        o.Add<ty::BoxCollider>().SetSize(size);
+        return o;
     }
 
     ty::RigidBody* hips = nullptr;

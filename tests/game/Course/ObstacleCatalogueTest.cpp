@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ObstacleCatalogueFile.h"
 #include "engine/core/SceneObject.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleTemplates.h"
@@ -168,8 +169,7 @@ TEST_F(ObstacleCatalogueTest, AFileThatCannotBeUsedGivesAnEmptyCatalogueAndSaysS
 TEST_F(ObstacleCatalogueTest, TheShippedCatalogueHasEveryKindOnceWithUniqueIds) {
     for (std::string_view kind : ObstacleTemplates::KnownKinds())
         Template(kind);
-    ObstacleCatalogueEntries entries =
-        ObstacleCatalogue::Load(std::filesystem::path(TUMBLEYARD_DATA_DIR) / "obstacles.json", templates);
+    ObstacleCatalogueEntries entries = content::LoadObstacleCatalogue(templates);
 
     ASSERT_EQ(entries.size(), ObstacleTemplates::KnownKinds().size());
     EXPECT_FALSE(log_->ContainsAt(ty::LogLevel::Error, "obstacle catalogue"));

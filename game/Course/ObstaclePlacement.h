@@ -19,6 +19,9 @@ class ObstaclePlacement : public ty::Component {
     static inline ty::Event<> OnMoveObstacle;
     static inline ty::Event<bool> OnIsDragging;
     static inline ty::Event<> OnGameLoaded;
+
+    // A hazard on the course was pressed: the player starts moving it.
+    virtual void MoveSelectedObstacle(Obstacle* obstacle);
 };
 
 }  // namespace KestroGames::Tumbleyard

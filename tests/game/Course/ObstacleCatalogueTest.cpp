@@ -1,0 +1,201 @@
+#include "game/Course/ObstacleCatalogue.h"
+
+#include <string>
+
+#include "content/ObstacleCatalogueFile.h"
+#include "engine/core/SceneObject.h"
+#include "game/Course/Obstacle.h"
+#include "game/Course/ObstacleTemplates.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using namespace KestroGames::Tumbleyard;
+
+// A kind with one tuning value of its own, to see the catalogue hand the kind its tuning.
+class SwingingKind : public Obstacle {
+  public:
+    float swingSpeed = 5.0f;
+    void ApplyTuning(const ObstacleTuning& tuning) override {
+        Obstacle::ApplyTuning(tuning);
+        tuning.Read("swingSpeed", swingSpeed);
+    }
+};
+
+class ObstacleCatalogueTest : public ty::testing::EngineTest {
+  protected:
+    template <typename Kind = Obstacle>
+    Kind& Template(std::string_view kind) {
+        ty::SceneObject& t = ty::SceneObject::CreateTemplate(std::string(kind));
+        Kind& obstacle = t.Add<Kind>();
+        templates.Register(kind, t);
+        return obstacle;
+    }
+
+    ObstacleCatalogueEntries Read(const std::string& list) {
+        return ObstacleCatalogue::Read("{\"obstacles\": [" + list + "]}", "test.json", templates);
+    }
+
+    ObstacleTemplates templates;
+};
+
+constexpr const char* kHammer =
+    R"({"kind": "hammer", "id": 1, "name": "Big hammer", "sprite": "hammer-icon", "damage": 2.5,
+        "basePrice": 100, "priceMultiplier": 1.5,
+        "tuning": {"hitForce": 7, "minHipsVelocity": 0.5, "ragdollCollisionTimer": 0.3, "swingSpeed": 120}})";
+
+TEST_F(ObstacleCatalogueTest, AGoodEntryConfiguresItsKindsTemplate) {
+    SwingingKind& hammer = Template<SwingingKind>("hammer");
+    ObstacleCatalogueEntries entries = Read(kHammer);
+
+    ASSERT_EQ(entries.size(), 1u);
+    const ObstacleSettings& e = *entries[0];
+    EXPECT_EQ(e.name, "hammer");
+    EXPECT_EQ(e.sprite.name, "hammer-icon");
+    EXPECT_FLOAT_EQ(e.damage, 2.5f);
+    EXPECT_FLOAT_EQ(e.basePrice, 100.0f);
+    EXPECT_FLOAT_EQ(e.priceMultiplier, 1.5f);
+    EXPECT_EQ(e.obstaclePrefab.Get(), &hammer);
+    EXPECT_EQ(e.GetPrice(3), 338.0f);
+
+    EXPECT_EQ(hammer.id, 1);
+    EXPECT_FLOAT_EQ(hammer.damage, 2.5f);
+    EXPECT_EQ(hammer.Price, 100);
+    EXPECT_EQ(hammer.ObstacleName, "Big hammer");
+    EXPECT_FLOAT_EQ(hammer.hitForce, 7.0f);
+    EXPECT_FLOAT_EQ(hammer.minHipsVelocity, 0.5f);
+    EXPECT_FLOAT_EQ(hammer.ragdollCollisionTimer, 0.3f);
+    EXPECT_FLOAT_EQ(hammer.swingSpeed, 120.0f);
+    EXPECT_EQ(hammer.obstacleSettings.get(), entries[0].get());
+    EXPECT_FALSE(log_->ContainsAt(ty::LogLevel::Warning, "obstacle catalogue"));
+    EXPECT_FALSE(log_->ContainsAt(ty::LogLevel::Error, "obstacle catalogue"));
+}
+
+struct BadEntry {
+    const char* what;
+    const char* entry;
+    const char* message;
+};
+
+class BadEntries : public ObstacleCatalogueTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntries, AreNamedInTheLogAndSkippedWhileTheOthersLoad) {
+    Template("hammer");
+    Obstacle& saw = Template("saw");
+    ty::SceneObject& bare = ty::SceneObject::CreateTemplate("bare spring");
+    templates.Register("spring", bare);
+    const BadEntry& bad = GetParam();
+
+    const std::string good =
+        R"({"kind": "saw", "id": 2, "damage": 1, "basePrice": 10, "priceMultiplier": 1.3})";
+    ObstacleCatalogueEntries entries = Read(std::string(kHammer) + ", " + bad.entry + ", " + good);
+
+    ASSERT_EQ(entries.size(), 2u) << bad.what;
+    EXPECT_EQ(entries[0]->name, "hammer");
+    EXPECT_EQ(entries[1]->name, "saw");
+    EXPECT_EQ(saw.id, 2);
+    EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Error, "test.json': entry 1")) << bad.what;
+    EXPECT_TRUE(log_->Contains(bad.message)) << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObstacleCatalogue, BadEntries,
+    ::testing::Values(
+        BadEntry{"unknown kind",
+                 R"({"kind": "catapult", "id": 9, "damage": 1, "basePrice": 1, "priceMultiplier": 1})",
+                 "(\"catapult\") skipped: the game has no hazard of that kind"},
+        BadEntry{"negative price",
+                 R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": -5, "priceMultiplier": 1})",
+                 "\"basePrice\" is -5; it must be 0 or more"},
+        BadEntry{"negative multiplier",
+                 R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": -2})",
+                 "\"priceMultiplier\" is -2; it must be 0 or more"},
+        BadEntry{"negative damage",
+                 R"({"kind": "toaster", "id": 9, "damage": -1, "basePrice": 5, "priceMultiplier": 1})",
+                 "\"damage\" is -1; it must be 0 or more"},
+        BadEntry{"missing template",
+                 R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "(\"toaster\") skipped: no template is registered for this kind"},
+        BadEntry{"template without an obstacle",
+                 R"({"kind": "spring", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "its template 'bare spring' carries no Obstacle component"},
+        BadEntry{"repeated kind",
+                 R"({"kind": "hammer", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "an earlier entry already describes this kind"},
+        BadEntry{"repeated id",
+                 R"({"kind": "toaster", "id": 1, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "id 1 is already used by an earlier entry"},
+        BadEntry{"missing price", R"({"kind": "toaster", "id": 9, "damage": 1, "priceMultiplier": 1})",
+                 "\"basePrice\" is missing"},
+        BadEntry{"price as text",
+                 R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": "5", "priceMultiplier": 1})",
+                 "\"basePrice\" is \"5\", not a number"},
+        BadEntry{"no id", R"({"kind": "toaster", "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "\"id\" is missing or not a whole number"},
+        BadEntry{"no kind", R"({"id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+                 "entry 1 (no kind) skipped"},
+        BadEntry{"not an object", R"("hammer")", "it is \"hammer\", not an object"}),
+    [](const ::testing::TestParamInfo<BadEntry>& param) {
+        std::string name = param.param.what;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(ObstacleCatalogueTest, BadTuningIsReportedAndLeavesTheTemplatesValue) {
+    SwingingKind& hammer = Template<SwingingKind>("hammer");
+    hammer.hitForce = 4.0f;
+    ObstacleCatalogueEntries entries = Read(
+        R"({"kind": "hammer", "id": 1, "damage": 1, "basePrice": 5, "priceMultiplier": 1,
+            "tuning": {"hitForce": "strong", "swingSpeeed": 90, "minHipsVelocity": [1, 2], "swingSpeed": 30}})");
+
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FLOAT_EQ(hammer.hitForce, 4.0f);
+    EXPECT_FLOAT_EQ(hammer.swingSpeed, 30.0f);
+    EXPECT_TRUE(log_->Contains("'hammer' tuning \"hitForce\" must be a number but is a text"));
+    EXPECT_TRUE(log_->Contains("tuning \"swingSpeeed\" is not read by this kind"));
+    EXPECT_TRUE(log_->Contains("tuning \"minHipsVelocity\" is [1,2]"));
+}
+
+TEST_F(ObstacleCatalogueTest, AFileThatCannotBeUsedGivesAnEmptyCatalogueAndSaysSo) {
+    Template("hammer");
+    EXPECT_TRUE(ObstacleCatalogue::Read("{\"obstacles\": 3}", "broken.json", templates).empty());
+    EXPECT_TRUE(
+        log_->ContainsAt(ty::LogLevel::Error, "obstacle catalogue 'broken.json' is not a JSON object"));
+    EXPECT_TRUE(ObstacleCatalogue::Load(DataFolder() / "missing.json", templates).empty());
+    EXPECT_TRUE(log_->Contains("missing.json' could not be read"));
+}
+
+TEST_F(ObstacleCatalogueTest, TheShippedCatalogueHasEveryKindOnceWithUniqueIds) {
+    for (std::string_view kind : ObstacleTemplates::KnownKinds())
+        Template(kind);
+    ObstacleCatalogueEntries entries = content::LoadObstacleCatalogue(templates);
+
+    ASSERT_EQ(entries.size(), ObstacleTemplates::KnownKinds().size());
+    EXPECT_FALSE(log_->ContainsAt(ty::LogLevel::Error, "obstacle catalogue"));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->name, ObstacleTemplates::KnownKinds()[i]);
+        EXPECT_GT(entries[i]->GetPrice(0), 0.0f) << entries[i]->name;
+        EXPECT_GE(entries[i]->priceMultiplier, 1.0f) << entries[i]->name;
+        EXPECT_GT(entries[i]->damage, 0.0f) << entries[i]->name;
+    }
+}
+
+TEST_F(ObstacleCatalogueTest, TemplatesAreFoundByKindUntilTheyAreGone) {
+    ty::SceneObject& catapult = ty::SceneObject::CreateTemplate("catapult");
+    EXPECT_FALSE(templates.Register("catapult", catapult));
+    EXPECT_TRUE(log_->Contains("'catapult' (object 'catapult') is not a hazard kind the game knows"));
+
+    Obstacle& first = Template("saw");
+    EXPECT_EQ(templates.Find("saw"), &first.GetObject());
+    Obstacle& second = Template("saw");
+    EXPECT_EQ(templates.Find("saw"), &second.GetObject());
+    EXPECT_EQ(templates.Size(), 1u);
+    EXPECT_EQ(templates.Find("hammer"), nullptr);
+
+    ty::Destroy(second.GetObject());
+    RunFrames(1);
+    EXPECT_EQ(templates.Find("saw"), nullptr);
+}
+
+}  // namespace

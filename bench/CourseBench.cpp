@@ -97,7 +97,8 @@ void BM_CourseStep_Bare(benchmark::State& state) {
     ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
     Course course(Folder("tumbleyard-bench-course-bare"));
     course.ThrowCoins();
-    for (int i = 0; i < 3; ++i) course.engine.Frame(kFrame);  // the coins enter the world at the next step
+    for (int i = 0; i < 3; ++i)
+        course.engine.Frame(kFrame);  // the coins enter the world at the next step
     ty::PhysicsWorld* physics = course.engine.GetSystem<ty::PhysicsWorld>();
     btDiscreteDynamicsWorld& world = physics->BulletWorld();
     std::vector<btRigidBody*> coins;

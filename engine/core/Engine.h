@@ -104,8 +104,12 @@ class Engine {
     bool paused_ = false;
 };
 
-inline SettingsStore& Settings() { return Engine::Current().Settings(); }
+inline SettingsStore& Settings() {
+    return Engine::Current().Settings();
+}
 // The game's one seeded random source.
-inline Random& GameRandom() { return Engine::Current().GetRandom(); }
+inline Random& GameRandom() {
+    return Engine::Current().GetRandom();
+}
 
 }  // namespace ty

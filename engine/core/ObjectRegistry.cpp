@@ -133,7 +133,8 @@ void ObjectRegistry::RefreshComponent(Component& c) {
 // Both walks recurse instead of collecting the tree, so showing or hiding pooled objects allocates
 // nothing. Children are re-read by index: a callback may add or remove some.
 void ObjectRegistry::Activate(SceneObject& object) {
-    if (!object.activeSelf_) return;
+    if (!object.activeSelf_)
+        return;
     if (object.IsActiveInTree()) {
         for (size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
@@ -145,7 +146,8 @@ void ObjectRegistry::Activate(SceneObject& object) {
         }
     }
     const auto& children = object.transform_.children_;
-    for (size_t i = 0; i < children.size(); ++i) Activate(children[i]->GetObject());
+    for (size_t i = 0; i < children.size(); ++i)
+        Activate(children[i]->GetObject());
 }
 
 void ObjectRegistry::Deactivate(SceneObject& object) {
@@ -158,7 +160,8 @@ void ObjectRegistry::Deactivate(SceneObject& object) {
     const auto& children = object.transform_.children_;
     for (size_t i = 0; i < children.size(); ++i) {
         // A child that was inactive already had its routines stopped when it went.
-        if (children[i]->GetObject().activeSelf_) Deactivate(children[i]->GetObject());
+        if (children[i]->GetObject().activeSelf_)
+            Deactivate(children[i]->GetObject());
     }
 }
 

@@ -10,9 +10,15 @@ int height = Screen::kDefaultHeight;
 float scale = 1.0f;
 }  // namespace
 
-int Screen::Width() { return width; }
-int Screen::Height() { return height; }
-float Screen::PixelScale() { return scale; }
+int Screen::Width() {
+    return width;
+}
+int Screen::Height() {
+    return height;
+}
+float Screen::PixelScale() {
+    return scale;
+}
 void Screen::Set(int w, int h, float pixelScale) {
     width = std::max(1, w);
     height = std::max(1, h);

@@ -7,7 +7,7 @@
 namespace ty {
 
 class Screen {
-public:
+  public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 

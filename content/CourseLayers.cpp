@@ -1,6 +1,7 @@
 #include "content/CourseLayers.h"
 
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 
 namespace content {
 
@@ -23,6 +24,22 @@ void DefineCourseLayers() {
         if (layer != Ragdoll && layer != Coin)
             ty::Layers::SetCollide(Wall, layer, false);
     }
+}
+
+int EnsureLayer(int index, const char* name, const char* what) {
+    const int found = ty::Layers::Index(name);
+    if (found >= 0)
+        return found;
+    if (!ty::Layers::Name(index).empty()) {
+        ty::Log::Warning(
+            "layer table: no layer is named \"{}\" and layer {} is already \"{}\"; {} stay on layer 0 "
+            "until the layer table defines \"{}\"",
+            name, index, ty::Layers::Name(index), what, name);
+        return 0;
+    }
+    ty::Layers::Define(index, name);
+    ty::Log::Info("layer table: defined layer {} \"{}\" for {}", index, name, what);
+    return index;
 }
 
 }  // namespace content

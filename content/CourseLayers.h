@@ -23,4 +23,8 @@ inline constexpr int Wall = 12;
 // Names the layers and sets the collision matrix on the running engine.
 void DefineCourseLayers();
 
+// The layer named `name`; when none is, defines it at `index` — unless that index already has another name,
+// which is logged (naming `what` would be wrong) and answered with layer 0.
+int EnsureLayer(int index, const char* name, const char* what);
+
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/Humanoid.h"
 
+#include "content/CourseLayers.h"
+
 #include <vector>
 
 #include "content/HumanoidParts.h"
@@ -15,7 +17,7 @@ namespace content {
 
 namespace {
 
-constexpr int kRagdollLayerIndex = 8;
+constexpr int kRagdollLayerIndex = CourseLayer::Ragdoll;
 // A little air resistance on turning lets a limp figure settle instead of rocking on its round parts.
 constexpr float kAngularDrag = 0.3f;
 
@@ -47,20 +49,7 @@ void AddLook(ty::SceneObject& o, const HumanoidPartDescription& part, const ty::
 }  // namespace
 
 int RagdollLayer() {
-    int layer = ty::Layers::Index("Ragdoll");
-    if (layer >= 0)
-        return layer;
-    if (!ty::Layers::Name(kRagdollLayerIndex).empty()) {
-        ty::Log::Warning(
-            "layer table: no layer is named \"Ragdoll\" and layer {} is already \"{}\"; the figure stays on "
-            "layer "
-            "0 until the layer table defines \"Ragdoll\"",
-            kRagdollLayerIndex, ty::Layers::Name(kRagdollLayerIndex));
-        return 0;
-    }
-    ty::Layers::Define(kRagdollLayerIndex, "Ragdoll");
-    ty::Log::Info("layer table: defined layer {} \"Ragdoll\" for the figure's bodies", kRagdollLayerIndex);
-    return kRagdollLayerIndex;
+    return EnsureLayer(kRagdollLayerIndex, "Ragdoll", "the figure's bodies");
 }
 
 ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options) {

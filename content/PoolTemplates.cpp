@@ -42,19 +42,9 @@ ty::SceneObject& InactiveTemplate(const char* name) {
 }  // namespace
 
 int CoinLayer() {
-    int layer = ty::Layers::Index("Coin");
-    if (layer < 0) {
-        if (!ty::Layers::Name(kCoinLayerIndex).empty()) {
-            ty::Log::Warning(
-                "layer table: no layer is named \"Coin\" and layer {} is already \"{}\"; coins stay on layer "
-                "0 "
-                "and will push each other and the figure until the layer table defines \"Coin\"",
-                kCoinLayerIndex, ty::Layers::Name(kCoinLayerIndex));
-            return 0;
-        }
-        ty::Layers::Define(kCoinLayerIndex, "Coin");
-        layer = kCoinLayerIndex;
-    }
+    const int layer = EnsureLayer(kCoinLayerIndex, "Coin", "coins (pushing each other and the figure)");
+    if (layer == 0)
+        return 0;
     ty::Layers::SetCollide(layer, layer, false);
     ty::Layers::SetCollide(layer, RagdollLayer(), false);
     return layer;

@@ -55,8 +55,12 @@ void SceneObject::SetActive(bool active) {
         return;
     bool was = IsActiveInTree();
     activeSelf_ = active;
+    ApplyActiveChange(was);
+}
+
+void SceneObject::ApplyActiveChange(bool wasActiveInTree) {
     bool now = IsActiveInTree();
-    if (was == now)
+    if (now == wasActiveInTree)
         return;
     auto& registry = Engine::Current().Objects();
     if (now) {
@@ -96,15 +100,7 @@ void SceneObject::OnParentChanged(bool wasActiveInTree) {
             c->OnParentChanged();
         stack.insert(stack.end(), t->Children().begin(), t->Children().end());
     }
-    bool now = IsActiveInTree();
-    if (now == wasActiveInTree)
-        return;
-    auto& registry = Engine::Current().Objects();
-    if (now) {
-        registry.Activate(*this);
-    } else {
-        registry.Deactivate(*this);
-    }
+    ApplyActiveChange(wasActiveInTree);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component, Component::Copier copier) {

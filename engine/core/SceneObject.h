@@ -77,6 +77,8 @@ class SceneObject final : public Object {
     friend void KeepAcrossScenes(SceneObject&);
     SceneObject(std::string name, bool isTemplate);
     void Attach(std::unique_ptr<Component> component, Component::Copier copier);
+    // Wakes or disables the tree when being active in it changed.
+    void ApplyActiveChange(bool wasActiveInTree);
 
     std::string name_;
     std::string tag_ = "Untagged";

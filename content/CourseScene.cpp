@@ -60,9 +60,9 @@ void BuildGround() {
     const Vec3 start = CourseLayout::FigureStart();
     Block("Start platform", start - Vec3(0, 0.2f, 0), {1.6f, 0.4f, 2.6f}, 0.0f, stone, L::Ground);
     // Ramps zig-zag down the course so the figure tumbles a while before it lands.
-    Block("Ramp 1", {0.0f, 12.5f, -1.5f}, {1.6f, 0.3f, 8.0f}, 16.0f, wood, L::Ground);
-    Block("Ramp 2", {0.0f, 8.3f, 1.5f}, {1.6f, 0.3f, 8.0f}, -16.0f, wood, L::Ground);
-    Block("Ramp 3", {0.0f, 4.1f, -1.5f}, {1.6f, 0.3f, 8.0f}, 16.0f, wood, L::Ground);
+    Block("Ramp 1", {0.0f, 12.5f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
+    Block("Ramp 2", {0.0f, 8.3f, 1.5f}, {1.6f, 0.3f, 7.5f}, -30.0f, wood, L::Ground);
+    Block("Ramp 3", {0.0f, 4.1f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
     Block("Landing floor", {0.0f, CourseLayout::kFloorTop - 0.5f, 0.0f}, {2.0f, 1.0f, 40.0f}, 0.0f, grass,
           L::Ground);
     // Invisible side walls keep the figure and the coins near the course plane.

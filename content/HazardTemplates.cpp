@@ -22,6 +22,9 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "game/Course/Hammer.h"
+#include "game/Course/ObstacleTemplates.h"
+#include "game/Course/Saw.h"
 
 namespace content {
 
@@ -97,6 +100,18 @@ SceneObject& Finish(SceneObject& root) {
     return root;
 }
 
+// The root's hit sounds and the hierarchy's colliders and renderers, gathered onto the kind's component
+// once every part is in place. The component itself is added before any mesh collider, which stays the
+// root's last component.
+KestroGames::Tumbleyard::Obstacle& Equip(KestroGames::Tumbleyard::Obstacle& kind) {
+    std::vector<ty::AudioSource*> sources;
+    kind.GetObject().GetAll(sources);
+    for (ty::AudioSource* source : sources)
+        kind.audioSource.emplace_back(source);
+    kind.CollectParts();
+    return kind;
+}
+
 }  // namespace
 
 SceneObject& BuildHammerTemplate() {
@@ -129,7 +144,9 @@ SceneObject& BuildHammerTemplate() {
         Shape(side < 0 ? "Face left" : "Face right", head, Meshes::Cylinder(headRadius + 0.03f, 0.15f), steel,
               {0, 0, float(side) * (0.5f * headLength + 0.07f)}, kAlongZ);
     }
-    return Finish(root);
+    Finish(root);
+    Equip(root.Add<KestroGames::Tumbleyard::Hammer>());
+    return root;
 }
 
 SceneObject& BuildSawTemplate() {
@@ -154,10 +171,14 @@ SceneObject& BuildSawTemplate() {
     Shape("Motor", root, Meshes::Cylinder(0.3f, 0.45f), Paint("saw motor", {0.98f, 0.5f, 0.12f, 1}, 0.4f),
           {0.3f, 0, 0}, kAlongX);
 
+    auto& saw = root.Add<KestroGames::Tumbleyard::Saw>();
+    saw.sphere = &root.GetTransform();
     AddMeshCollider(root, HazardMeshes::Merge("saw collider",
                                               {{Meshes::Cylinder(HazardLayout::kSawColliderRadius, 0.6f, 32),
                                                 Vec3(0.0f), kAlongX}}));
-    return Finish(root);
+    Finish(root);
+    Equip(saw);
+    return root;
 }
 
 SceneObject& BuildPressWallTemplate() {
@@ -409,6 +430,15 @@ const SceneObject* HazardTemplate(std::string_view kind) {
         "toaster; nothing is placed",
         kind);
     return nullptr;
+}
+
+void RegisterHazardTemplates(KestroGames::Tumbleyard::ObstacleTemplates& templates) {
+    for (const char* kind : kHazardKinds) {
+        // Only kinds whose behaviour exists are registered; the others stay looks for the hazards scene.
+        SceneObject* hazard = const_cast<SceneObject*>(HazardTemplate(kind));
+        if (hazard && hazard->Get<KestroGames::Tumbleyard::Obstacle>())
+            templates.Register(kind, *hazard);
+    }
 }
 
 }  // namespace content

@@ -23,7 +23,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "game/Course/Hammer.h"
+#include "game/Course/ObstaclePartRelay.h"
 #include "game/Course/ObstacleTemplates.h"
+#include "game/Course/PressWall.h"
 #include "game/Course/Saw.h"
 
 namespace content {
@@ -190,11 +192,13 @@ SceneObject& BuildPressWallTemplate() {
     MaterialRef yellow = Paint("press yellow", {1.0f, 0.8f, 0.1f, 1.0f}, 0.4f);
     MaterialRef black = Paint("press black", {0.12f, 0.12f, 0.14f, 1.0f}, 0.2f);
     Shape("Rail", root, Meshes::Box({0.5f, 0.12f, 2.9f}), dark, {0, -0.5f * plateHeight - 0.06f, 0});
+    auto& press = root.Add<KestroGames::Tumbleyard::PressWall>();
     for (int side = -1; side <= 1; side += 2) {
         const float out = float(side);
         SceneObject& plate =
             Part(side < 0 ? "Plate A" : "Plate B", root, {0, 0, out * HazardLayout::kPressOpenHalfGap});
-        Kinematic(plate);
+        (side < 0 ? press.leftWall : press.rightWall) = &Kinematic(plate);
+        plate.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &press;
         Box(plate, {0.8f, plateHeight, t});
         Shape("Face", plate, Meshes::Box({0.8f, plateHeight, t}), yellow, Vec3(0.0f));
         // Black bands across the front edge: the warning paint of a crusher.
@@ -205,7 +209,10 @@ SceneObject& BuildPressWallTemplate() {
         Shape("Ram", plate, Meshes::Box({0.6f, 0.9f, 0.3f}), dark, {0, 0, out * (0.5f * t + 0.15f)});
         Shape("Rod", plate, Meshes::Cylinder(0.09f, 0.3f), steel, {0, 0, out * (0.5f * t + 0.45f)}, kAlongZ);
     }
-    return Finish(root);
+    press.distance = HazardLayout::kPressClosingDistance;
+    Finish(root);
+    Equip(press);
+    return root;
 }
 
 SceneObject& BuildPistonTemplate() {

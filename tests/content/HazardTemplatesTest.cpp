@@ -255,6 +255,9 @@ TEST_F(HazardTemplatesTest, ABallDroppedOnEachHazardMeetsTheStrikingPart) {
         SCOPED_TRACE(std::string(d.kind) + " " + d.solid);
         const Vec3 at(0, 0, 20);
         SceneObject& hazard = ty::Clone(Built(d.kind), at, ty::IdentityRotation());
+        // The parts stay where they were built while the ball falls: the kind's motion is off.
+        if (auto* behaviour = hazard.Get<KestroGames::Tumbleyard::Obstacle>())
+            behaviour->SetEnabled(false);
         SceneObject& ball = SceneObject::Create("Ball");
         ball.SetLayer(content::CourseLayer::Ragdoll);
         ball.GetTransform().SetPosition(at + d.from);

@@ -22,6 +22,11 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "game/Course/Hammer.h"
+#include "game/Course/ObstaclePartRelay.h"
+#include "game/Course/ObstacleTemplates.h"
+#include "game/Course/PressWall.h"
+#include "game/Course/Saw.h"
 
 namespace content {
 
@@ -97,6 +102,18 @@ SceneObject& Finish(SceneObject& root) {
     return root;
 }
 
+// The root's hit sounds and the hierarchy's colliders and renderers, gathered onto the kind's component
+// once every part is in place. The component itself is added before any mesh collider, which stays the
+// root's last component.
+KestroGames::Tumbleyard::Obstacle& Equip(KestroGames::Tumbleyard::Obstacle& kind) {
+    std::vector<ty::AudioSource*> sources;
+    kind.GetObject().GetAll(sources);
+    for (ty::AudioSource* source : sources)
+        kind.audioSource.emplace_back(source);
+    kind.CollectParts();
+    return kind;
+}
+
 }  // namespace
 
 SceneObject& BuildHammerTemplate() {
@@ -129,7 +146,9 @@ SceneObject& BuildHammerTemplate() {
         Shape(side < 0 ? "Face left" : "Face right", head, Meshes::Cylinder(headRadius + 0.03f, 0.15f), steel,
               {0, 0, float(side) * (0.5f * headLength + 0.07f)}, kAlongZ);
     }
-    return Finish(root);
+    Finish(root);
+    Equip(root.Add<KestroGames::Tumbleyard::Hammer>());
+    return root;
 }
 
 SceneObject& BuildSawTemplate() {
@@ -154,10 +173,14 @@ SceneObject& BuildSawTemplate() {
     Shape("Motor", root, Meshes::Cylinder(0.3f, 0.45f), Paint("saw motor", {0.98f, 0.5f, 0.12f, 1}, 0.4f),
           {0.3f, 0, 0}, kAlongX);
 
+    auto& saw = root.Add<KestroGames::Tumbleyard::Saw>();
+    saw.sphere = &root.GetTransform();
     AddMeshCollider(root, HazardMeshes::Merge("saw collider",
                                               {{Meshes::Cylinder(HazardLayout::kSawColliderRadius, 0.6f, 32),
                                                 Vec3(0.0f), kAlongX}}));
-    return Finish(root);
+    Finish(root);
+    Equip(saw);
+    return root;
 }
 
 SceneObject& BuildPressWallTemplate() {
@@ -169,11 +192,13 @@ SceneObject& BuildPressWallTemplate() {
     MaterialRef yellow = Paint("press yellow", {1.0f, 0.8f, 0.1f, 1.0f}, 0.4f);
     MaterialRef black = Paint("press black", {0.12f, 0.12f, 0.14f, 1.0f}, 0.2f);
     Shape("Rail", root, Meshes::Box({0.5f, 0.12f, 2.9f}), dark, {0, -0.5f * plateHeight - 0.06f, 0});
+    auto& press = root.Add<KestroGames::Tumbleyard::PressWall>();
     for (int side = -1; side <= 1; side += 2) {
         const float out = float(side);
         SceneObject& plate =
             Part(side < 0 ? "Plate A" : "Plate B", root, {0, 0, out * HazardLayout::kPressOpenHalfGap});
-        Kinematic(plate);
+        (side < 0 ? press.leftWall : press.rightWall) = &Kinematic(plate);
+        plate.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &press;
         Box(plate, {0.8f, plateHeight, t});
         Shape("Face", plate, Meshes::Box({0.8f, plateHeight, t}), yellow, Vec3(0.0f));
         // Black bands across the front edge: the warning paint of a crusher.
@@ -184,7 +209,10 @@ SceneObject& BuildPressWallTemplate() {
         Shape("Ram", plate, Meshes::Box({0.6f, 0.9f, 0.3f}), dark, {0, 0, out * (0.5f * t + 0.15f)});
         Shape("Rod", plate, Meshes::Cylinder(0.09f, 0.3f), steel, {0, 0, out * (0.5f * t + 0.45f)}, kAlongZ);
     }
-    return Finish(root);
+    press.distance = HazardLayout::kPressClosingDistance;
+    Finish(root);
+    Equip(press);
+    return root;
 }
 
 SceneObject& BuildPistonTemplate() {
@@ -409,6 +437,15 @@ const SceneObject* HazardTemplate(std::string_view kind) {
         "toaster; nothing is placed",
         kind);
     return nullptr;
+}
+
+void RegisterHazardTemplates(KestroGames::Tumbleyard::ObstacleTemplates& templates) {
+    for (const char* kind : kHazardKinds) {
+        // Only kinds whose behaviour exists are registered; the others stay looks for the hazards scene.
+        SceneObject* hazard = const_cast<SceneObject*>(HazardTemplate(kind));
+        if (hazard && hazard->Get<KestroGames::Tumbleyard::Obstacle>())
+            templates.Register(kind, *hazard);
+    }
 }
 
 }  // namespace content

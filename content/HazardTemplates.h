@@ -50,6 +50,9 @@
 namespace ty {
 class SceneObject;
 }
+namespace KestroGames::Tumbleyard {
+class ObstacleTemplates;
+}
 
 namespace content {
 
@@ -81,5 +84,9 @@ ty::SceneObject& BuildToasterTemplate();
 // The template of a kind by its name, built on the first ask in each scene and shared afterwards; an
 // unknown name is logged and gives null.
 const ty::SceneObject* HazardTemplate(std::string_view kind);
+
+// Registers every kind's template that carries its behaviour, under its kind name, so the catalogue
+// (content::LoadObstacleCatalogue) can tune them.
+void RegisterHazardTemplates(KestroGames::Tumbleyard::ObstacleTemplates& templates);
 
 }  // namespace content

@@ -3,12 +3,17 @@
 #include "content/CourseStage.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "content/CourseLayers.h"
 #include "content/CourseScene.h"
 #include "content/GameSystems.h"
 #include "content/HazardTemplates.h"
+#include "content/ObstacleCatalogueFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -19,6 +24,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/RenderSystem.h"
+#include "game/Course/Obstacle.h"
+#include "game/Course/ObstacleCatalogue.h"
+#include "game/Course/ObstacleTemplates.h"
 
 namespace content {
 
@@ -107,15 +115,46 @@ void BuildStage() {
     }
 }
 
+// Tunes the kinds that have their behaviour from the catalogue file; the others are shown as looks with a
+// preview motion, and their entries would only be refused for want of a template.
+void TuneRegisteredKinds(const KestroGames::Tumbleyard::ObstacleTemplates& templates) {
+    const std::filesystem::path file = ObstacleCatalogueFile();
+    std::ifstream in(file);
+    nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
+    if (!catalogue.is_object() || !catalogue.contains("obstacles") || !catalogue["obstacles"].is_array()) {
+        LoadObstacleCatalogue(templates);  // names the fault in the log
+        return;
+    }
+    nlohmann::json kept = nlohmann::json::array();
+    for (const nlohmann::json& entry : catalogue["obstacles"]) {
+        const bool registered = entry.is_object() && entry.contains("kind") && entry["kind"].is_string() &&
+                                templates.Find(entry["kind"].get<std::string>());
+        if (registered)
+            kept.push_back(entry);
+    }
+    catalogue["obstacles"] = std::move(kept);
+    KestroGames::Tumbleyard::ObstacleCatalogue::Read(catalogue.dump(), file.string(), templates);
+}
+
 }  // namespace
 
 void BuildHazardsScene() {
     InstallGameSystems(ty::Engine::Current());
     DefineCourseLayers();
     BuildStage();
+    KestroGames::Tumbleyard::ObstacleTemplates templates;
+    RegisterHazardTemplates(templates);
+    TuneRegisteredKinds(templates);
     for (const Showing& s : kShowings) {
-        if (const ty::SceneObject* hazard = HazardTemplate(s.kind))
-            ty::Clone(*hazard, s.position, ty::IdentityRotation()).Add<MotionPreview>(s.kind);
+        const ty::SceneObject* hazard = HazardTemplate(s.kind);
+        if (!hazard)
+            continue;
+        ty::SceneObject& shown = ty::Clone(*hazard, s.position, ty::IdentityRotation());
+        // A kind with its behaviour moves itself; the preview stands in for the others.
+        if (auto* obstacle = shown.Get<KestroGames::Tumbleyard::Obstacle>())
+            obstacle->SetConvex(false);
+        else
+            shown.Add<MotionPreview>(s.kind);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Course/Obstacle.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -196,6 +197,9 @@ TEST_F(HazardTemplatesTest, ClonesAreLiveCopiesThatHoldStill) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         SceneObject& clone = ty::Clone(Built(kind.name), Vec3(0, 5, 0), ty::IdentityRotation());
+        // The kind's own motion is switched off: what is checked here is that nothing else moves it.
+        if (auto* behaviour = clone.Get<KestroGames::Tumbleyard::Obstacle>())
+            behaviour->SetEnabled(false);
         EXPECT_FALSE(clone.IsTemplate());
         EXPECT_EQ(Names(clone), Names(Built(kind.name)));
 
@@ -251,6 +255,9 @@ TEST_F(HazardTemplatesTest, ABallDroppedOnEachHazardMeetsTheStrikingPart) {
         SCOPED_TRACE(std::string(d.kind) + " " + d.solid);
         const Vec3 at(0, 0, 20);
         SceneObject& hazard = ty::Clone(Built(d.kind), at, ty::IdentityRotation());
+        // The parts stay where they were built while the ball falls: the kind's motion is off.
+        if (auto* behaviour = hazard.Get<KestroGames::Tumbleyard::Obstacle>())
+            behaviour->SetEnabled(false);
         SceneObject& ball = SceneObject::Create("Ball");
         ball.SetLayer(content::CourseLayer::Ragdoll);
         ball.GetTransform().SetPosition(at + d.from);

@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "game/Course/Hammer.h"
+#include "game/Course/MoveUpDown.h"
 #include "game/Course/ObstaclePartRelay.h"
 #include "game/Course/ObstacleTemplates.h"
 #include "game/Course/PressWall.h"
@@ -238,23 +239,28 @@ SceneObject& BuildPistonTemplate() {
     static const char* kPistons[] = {"Piston 1", "Piston 2", "Piston 3"};
     static const char* kTargets[] = {"Target 1", "Target 2", "Target 3"};
     static_assert(std::size(kPistons) == HazardLayout::kPistonCount);
+    auto& pistons = root.Add<KestroGames::Tumbleyard::MoveUpDown>();
     for (int i = 0; i < HazardLayout::kPistonCount; ++i) {
         const float z = -0.6f + 0.6f * float(i);
         SceneObject& piston = Part(kPistons[i], root, {0, restY, z});
         Kinematic(piston);
+        piston.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &pistons;
+        pistons.movingObjects.emplace_back(&piston.GetTransform());
         Box(piston, {0.7f, headThickness, 0.5f});
         Shape("Head", piston, Meshes::Box({0.7f, headThickness, 0.5f}), headPaint, Vec3(0.0f));
         // Long enough to reach down into the base when the piston is out.
         Shape("Rod", piston, Meshes::Cylinder(0.07f, stroke + stub), steel,
               {0, -0.5f * headThickness - 0.5f * (stroke + stub), 0});
         Shape("Sleeve", root, Meshes::Cylinder(0.13f, 0.04f), dark, {0, baseTop + 0.02f, z});
-        Part(kTargets[i], root, {0, restY + stroke, z});
+        pistons.targetPositions.emplace_back(&Part(kTargets[i], root, {0, restY + stroke, z}).GetTransform());
     }
 
     Box(root, {0.8f, postTop - baseTop, 2.0f * (halfWidth - post)}, {0, 0.5f * (baseTop + postTop), 0})
         .SetTrigger(true);
     AddMeshCollider(root, frame);
-    return Finish(root);
+    Finish(root);
+    Equip(pistons);
+    return root;
 }
 
 SceneObject& BuildSpringTemplate() {

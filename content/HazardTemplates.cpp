@@ -28,6 +28,7 @@
 #include "game/Course/ObstacleTemplates.h"
 #include "game/Course/PressWall.h"
 #include "game/Course/Saw.h"
+#include "game/Course/Spring.h"
 
 namespace content {
 
@@ -275,19 +276,24 @@ SceneObject& BuildSpringTemplate() {
 
     // The coil reaches from the base to the plate's underside, at rest and, through "Stretch", extended.
     const float restHeight = rest.y - plateHalf - baseTop, extendedHeight = extended.y - plateHalf - baseTop;
+    auto& spring = root.Add<KestroGames::Tumbleyard::Spring>();
+    spring.topTargetPos = extended;
     SceneObject& coil = Part("Coil", root, {rest.x, baseTop, rest.z});
-    coil.Add<ty::SkinnedMeshRenderer>(
+    spring.springMesh = &coil.Add<ty::SkinnedMeshRenderer>(
         Meshes::CoilSpring(0.36f, 0.05f, restHeight, 6.0f, 0.15f, extendedHeight),
         Paint("spring coil", {0.82f, 0.84f, 0.9f, 1.0f}, 0.9f));
 
     SceneObject& top = Part("Top plate", root, rest);
-    Kinematic(top);
+    spring.topRb = &Kinematic(top);
+    top.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &spring;
     Box(top, {0.8f, 2.0f * plateHalf, 1.3f});
     Shape("Plate", top, Meshes::Box({0.8f, 2.0f * plateHalf, 1.3f}),
           Paint("spring plate green", {0.25f, 0.8f, 0.35f, 1.0f}, 0.4f), Vec3(0.0f));
     Shape("Pad", top, Meshes::Box({0.7f, 0.05f, 1.15f}), Paint("spring pad", {0.6f, 0.95f, 0.55f, 1}, 0.2f),
           {0, plateHalf + 0.025f, 0});
-    return Finish(root);
+    Finish(root);
+    Equip(spring);
+    return root;
 }
 
 SceneObject& BuildToasterTemplate() {

@@ -29,6 +29,8 @@
 #include "game/Course/PressWall.h"
 #include "game/Course/Saw.h"
 #include "game/Course/Spring.h"
+#include "game/Course/Toaster.h"
+#include "game/Course/ToasterAnimationHelper.h"
 
 namespace content {
 
@@ -377,8 +379,10 @@ SceneObject& BuildToasterTemplate() {
 
     // The tray carries a slice of bread that shows above the slot; the figure lands on the bread.
     const float trayUp = 1.05f, trayDown = 0.35f;
+    auto& toaster = root.Add<KestroGames::Tumbleyard::Toaster>();
     SceneObject& tray = Part("Tray", root, {0, trayUp, 0});
-    Kinematic(tray);
+    toaster.moveUpRigidbody = &Kinematic(tray);
+    tray.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &toaster;
     const float breadTop = 0.52f, shoulderY = 0.34f;
     Box(tray, {2.0f * slotHalfX - 0.1f, 0.1f, 2.0f * slotHalfZ - 0.1f}, {0, breadTop - 0.05f, 0});
     // The slice's face looks at the camera: a pale crumb inside a brown crust.
@@ -394,11 +398,13 @@ SceneObject& BuildToasterTemplate() {
                                Paint("toast crust", {0.72f, 0.42f, 0.16f, 1.0f}, 0.1f), Vec3(0.0f));
     Shape("Crumb", bread, slice("bread crumb", -0.13f, -0.12f, 0.06f),
           Paint("toast crumb", {0.97f, 0.8f, 0.5f, 1.0f}, 0.05f), Vec3(0.0f));
-    Part("Tray up", root, {0, trayUp, 0});
-    Part("Tray down", root, {0, trayDown, 0});
+    toaster.upStartPos = &Part("Tray up", root, {0, trayUp, 0}).GetTransform();
+    toaster.upEndPos = &Part("Tray down", root, {0, trayDown, 0}).GetTransform();
 
     SceneObject& bell = Part("Bell", root, {0, 0.6f, 0});
-    bell.Add<ty::AudioSource>().SetClip(ty::GameSounds::Ding());
+    auto& ding = bell.Add<ty::AudioSource>();
+    ding.SetClip(ty::GameSounds::Ding());
+    toaster.dingSound = &ding;
 
     // The toast: lever down and the light on for the time the bread browns, then both back at the ding.
     const float T = HazardLayout::kToastSeconds, press = 0.15f;
@@ -421,10 +427,14 @@ SceneObject& BuildToasterTemplate() {
     anim.AddTrigger("toast");
     anim.AddTransition("idle", "toast").OnTrigger("toast");
     anim.AddTransition("toast", "idle").AfterClip();
+    toaster.anim = &anim;
+    root.Add<ToasterAnimationHelper>().toaster = &toaster;
 
     Box(root, {2.0f * slotHalfX + 0.2f, 1.4f, 2.0f * slotHalfZ}, {0, 1.4f, 0}).SetTrigger(true);
     AddMeshCollider(root, shell);
-    return Finish(root);
+    Finish(root);
+    Equip(toaster);
+    return root;
 }
 
 const SceneObject* HazardTemplate(std::string_view kind) {

@@ -23,10 +23,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "game/Course/Hammer.h"
+#include "game/Course/MoveUpDown.h"
 #include "game/Course/ObstaclePartRelay.h"
 #include "game/Course/ObstacleTemplates.h"
 #include "game/Course/PressWall.h"
 #include "game/Course/Saw.h"
+#include "game/Course/Spring.h"
+#include "game/Course/Toaster.h"
+#include "game/Course/ToasterAnimationHelper.h"
 
 namespace content {
 
@@ -238,23 +242,28 @@ SceneObject& BuildPistonTemplate() {
     static const char* kPistons[] = {"Piston 1", "Piston 2", "Piston 3"};
     static const char* kTargets[] = {"Target 1", "Target 2", "Target 3"};
     static_assert(std::size(kPistons) == HazardLayout::kPistonCount);
+    auto& pistons = root.Add<KestroGames::Tumbleyard::MoveUpDown>();
     for (int i = 0; i < HazardLayout::kPistonCount; ++i) {
         const float z = -0.6f + 0.6f * float(i);
         SceneObject& piston = Part(kPistons[i], root, {0, restY, z});
         Kinematic(piston);
+        piston.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &pistons;
+        pistons.movingObjects.emplace_back(&piston.GetTransform());
         Box(piston, {0.7f, headThickness, 0.5f});
         Shape("Head", piston, Meshes::Box({0.7f, headThickness, 0.5f}), headPaint, Vec3(0.0f));
         // Long enough to reach down into the base when the piston is out.
         Shape("Rod", piston, Meshes::Cylinder(0.07f, stroke + stub), steel,
               {0, -0.5f * headThickness - 0.5f * (stroke + stub), 0});
         Shape("Sleeve", root, Meshes::Cylinder(0.13f, 0.04f), dark, {0, baseTop + 0.02f, z});
-        Part(kTargets[i], root, {0, restY + stroke, z});
+        pistons.targetPositions.emplace_back(&Part(kTargets[i], root, {0, restY + stroke, z}).GetTransform());
     }
 
     Box(root, {0.8f, postTop - baseTop, 2.0f * (halfWidth - post)}, {0, 0.5f * (baseTop + postTop), 0})
         .SetTrigger(true);
     AddMeshCollider(root, frame);
-    return Finish(root);
+    Finish(root);
+    Equip(pistons);
+    return root;
 }
 
 SceneObject& BuildSpringTemplate() {
@@ -269,19 +278,24 @@ SceneObject& BuildSpringTemplate() {
 
     // The coil reaches from the base to the plate's underside, at rest and, through "Stretch", extended.
     const float restHeight = rest.y - plateHalf - baseTop, extendedHeight = extended.y - plateHalf - baseTop;
+    auto& spring = root.Add<KestroGames::Tumbleyard::Spring>();
+    spring.topTargetPos = extended;
     SceneObject& coil = Part("Coil", root, {rest.x, baseTop, rest.z});
-    coil.Add<ty::SkinnedMeshRenderer>(
+    spring.springMesh = &coil.Add<ty::SkinnedMeshRenderer>(
         Meshes::CoilSpring(0.36f, 0.05f, restHeight, 6.0f, 0.15f, extendedHeight),
         Paint("spring coil", {0.82f, 0.84f, 0.9f, 1.0f}, 0.9f));
 
     SceneObject& top = Part("Top plate", root, rest);
-    Kinematic(top);
+    spring.topRb = &Kinematic(top);
+    top.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &spring;
     Box(top, {0.8f, 2.0f * plateHalf, 1.3f});
     Shape("Plate", top, Meshes::Box({0.8f, 2.0f * plateHalf, 1.3f}),
           Paint("spring plate green", {0.25f, 0.8f, 0.35f, 1.0f}, 0.4f), Vec3(0.0f));
     Shape("Pad", top, Meshes::Box({0.7f, 0.05f, 1.15f}), Paint("spring pad", {0.6f, 0.95f, 0.55f, 1}, 0.2f),
           {0, plateHalf + 0.025f, 0});
-    return Finish(root);
+    Finish(root);
+    Equip(spring);
+    return root;
 }
 
 SceneObject& BuildToasterTemplate() {
@@ -365,8 +379,10 @@ SceneObject& BuildToasterTemplate() {
 
     // The tray carries a slice of bread that shows above the slot; the figure lands on the bread.
     const float trayUp = 1.05f, trayDown = 0.35f;
+    auto& toaster = root.Add<KestroGames::Tumbleyard::Toaster>();
     SceneObject& tray = Part("Tray", root, {0, trayUp, 0});
-    Kinematic(tray);
+    toaster.moveUpRigidbody = &Kinematic(tray);
+    tray.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &toaster;
     const float breadTop = 0.52f, shoulderY = 0.34f;
     Box(tray, {2.0f * slotHalfX - 0.1f, 0.1f, 2.0f * slotHalfZ - 0.1f}, {0, breadTop - 0.05f, 0});
     // The slice's face looks at the camera: a pale crumb inside a brown crust.
@@ -382,11 +398,13 @@ SceneObject& BuildToasterTemplate() {
                                Paint("toast crust", {0.72f, 0.42f, 0.16f, 1.0f}, 0.1f), Vec3(0.0f));
     Shape("Crumb", bread, slice("bread crumb", -0.13f, -0.12f, 0.06f),
           Paint("toast crumb", {0.97f, 0.8f, 0.5f, 1.0f}, 0.05f), Vec3(0.0f));
-    Part("Tray up", root, {0, trayUp, 0});
-    Part("Tray down", root, {0, trayDown, 0});
+    toaster.upStartPos = &Part("Tray up", root, {0, trayUp, 0}).GetTransform();
+    toaster.upEndPos = &Part("Tray down", root, {0, trayDown, 0}).GetTransform();
 
     SceneObject& bell = Part("Bell", root, {0, 0.6f, 0});
-    bell.Add<ty::AudioSource>().SetClip(ty::GameSounds::Ding());
+    auto& ding = bell.Add<ty::AudioSource>();
+    ding.SetClip(ty::GameSounds::Ding());
+    toaster.dingSound = &ding;
 
     // The toast: lever down and the light on for the time the bread browns, then both back at the ding.
     const float T = HazardLayout::kToastSeconds, press = 0.15f;
@@ -409,10 +427,14 @@ SceneObject& BuildToasterTemplate() {
     anim.AddTrigger("toast");
     anim.AddTransition("idle", "toast").OnTrigger("toast");
     anim.AddTransition("toast", "idle").AfterClip();
+    toaster.anim = &anim;
+    root.Add<ToasterAnimationHelper>().toaster = &toaster;
 
     Box(root, {2.0f * slotHalfX + 0.2f, 1.4f, 2.0f * slotHalfZ}, {0, 1.4f, 0}).SetTrigger(true);
     AddMeshCollider(root, shell);
-    return Finish(root);
+    Finish(root);
+    Equip(toaster);
+    return root;
 }
 
 const SceneObject* HazardTemplate(std::string_view kind) {

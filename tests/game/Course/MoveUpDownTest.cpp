@@ -1,0 +1,99 @@
+// Pistons: staggered endless strokes, and a trigger that shoves without hurting.
+#include "game/Course/MoveUpDown.h"
+
+#include "engine/tween/TweenSystem.h"
+#include "game/Course/ObstaclePartRelay.h"
+#include "tests/game/Course/ObstacleFixture.h"
+
+namespace obstacle_testing {
+namespace {
+
+using KestroGames::Tumbleyard::MoveUpDown;
+
+class MoveUpDownTest : public ObstacleTest {
+  protected:
+    void AddSystems(ty::Engine& engine) override {
+        ObstacleTest::AddSystems(engine);
+        engine.AddSystem<ty::TweenSystem>();
+    }
+
+    // A trigger box at the origin with `count` pistons below it, each aimed 0.7 m up.
+    MoveUpDown& MakePistons(int count) {
+        ty::SceneObject& root = ty::SceneObject::Create("pistons");
+        root.SetActive(false);
+        root.SetLayer(content::CourseLayer::Obstacle);
+        auto& zone = root.Add<ty::BoxCollider>();
+        zone.SetSize(Vec3(1, 1, 2));
+        zone.SetTrigger(true);
+        root.Add<ty::RigidBody>().SetKinematic(true);
+        MoveUpDown& pistons = root.Add<MoveUpDown>();
+        for (int i = 0; i < count; ++i) {
+            ty::SceneObject& piston = ty::SceneObject::Create("piston", &root.GetTransform());
+            piston.GetTransform().SetLocalPosition(Vec3(0, -3, float(i)));
+            piston.Add<ty::BoxCollider>().SetSize(Vec3(0.3f));
+            piston.Add<ty::RigidBody>().SetKinematic(true);
+            piston.Add<KestroGames::Tumbleyard::ObstaclePartRelay>();
+            ty::SceneObject& target = ty::SceneObject::Create("target", &root.GetTransform());
+            target.GetTransform().SetLocalPosition(Vec3(0, -2.3f, float(i)));
+            pistons.movingObjects.emplace_back(&piston.GetTransform());
+            pistons.targetPositions.emplace_back(&target.GetTransform());
+        }
+        pistons.speed = 0.5f;
+        pistons.hitForce = 2.0f;
+        pistons.damage = 1.0f;
+        root.SetActive(true);
+        return pistons;
+    }
+};
+
+TEST_F(MoveUpDownTest, EachPistonStartsATenthOfASecondAfterTheOneBeforeAndGoesOnForever) {
+    MoveUpDown& pistons = MakePistons(2);
+    EXPECT_TRUE(pistons.soundForcedOff);
+    float firstMoved[2] = {-1.0f, -1.0f};
+    int returns[2] = {0, 0};
+    float previous[2] = {-3.0f, -3.0f};
+    bool rising[2] = {false, false};
+    for (int frame = 0; frame < 240; ++frame) {  // four seconds: two whole strokes and back
+        RunFrames(1);
+        for (int i = 0; i < 2; ++i) {
+            const float y = pistons.movingObjects[size_t(i)]->LocalPosition().y;
+            if (firstMoved[i] < 0.0f && y > -3.0f + 1e-4f)
+                firstMoved[i] = ty::Time::Now();
+            if (rising[i] && y < previous[i] - 0.05f)
+                ++returns[i];
+            rising[i] = y > previous[i] + 1e-4f ? true : (y < previous[i] - 0.05f ? false : rising[i]);
+            previous[i] = y;
+        }
+    }
+    const float frame = 1.0f / 60.0f;
+    // The strokes are set up on the hazard's first frame, so the first is seen a frame or two after 0.1 s.
+    EXPECT_GE(firstMoved[0], 0.1f);
+    EXPECT_LE(firstMoved[0], 0.1f + 2.0f * frame + 1e-3f);
+    EXPECT_NEAR(firstMoved[1] - firstMoved[0], 0.1f, 1e-3f);
+    // A stroke is a second out and back: four seconds see about four of them, not just one.
+    EXPECT_GE(returns[0], 3);
+    EXPECT_GE(returns[1], 3);
+}
+
+TEST_F(MoveUpDownTest, AFigureRestingInTheTriggerIsShovedEveryStepAndNotHurt) {
+    MakeCoinPool();
+    MakeFigure(Vec3(0, 0, 0), Vec3(0.3f), false);
+    hipsSpeed->SetEnabled(false);
+    hips->SetVelocity(Vec3(0.0f));
+    MakePistons(1);
+    RunPhysicsSteps(2);
+    Vec3 last = hips->Velocity();
+    for (int i = 0; i < 40; ++i) {
+        RunPhysicsSteps(1);
+        const Vec3 now = hips->Velocity();
+        // Along forceDirection (+z), every step.
+        EXPECT_GT(now.z - last.z, 1e-3f) << i;
+        EXPECT_NEAR(now.x - last.x, 0.0f, 1e-4f);
+        last = now;
+    }
+    EXPECT_FLOAT_EQ(ragdoll->currentHealth, 100.0f);
+    EXPECT_EQ(ActiveCoins(), 0);
+}
+
+}  // namespace
+}  // namespace obstacle_testing

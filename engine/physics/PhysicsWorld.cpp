@@ -431,9 +431,8 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     AddBodyToWorld(b);
 }
 
-void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
-    if (b.inWorld_)
-        return;
+// A body meets what any of its colliders meets; a body without colliders stands for its object's layer.
+void PhysicsWorld::UpdateBodyFilter(RigidBody& b) {
     uint32_t layers = 0, meets = 0;
     for (Collider* c : b.colliders_) {
         layers |= c->layerBit_;
@@ -446,6 +445,13 @@ void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
     }
     b.layerBits_ = layers;
     b.collideMask_ = meets;
+}
+
+void PhysicsWorld::AddBodyToWorld(RigidBody& b) {
+    if (b.inWorld_)
+        return;
+    UpdateBodyFilter(b);
+    const uint32_t layers = b.layerBits_, meets = b.collideMask_;
     world_->addRigidBody(b.body_.get(), int(layers), int(meets));
     b.inWorld_ = true;
     b.ApplyMaterial();
@@ -478,18 +484,8 @@ void PhysicsWorld::Refilter(Collider& c) {
 void PhysicsWorld::RefilterBody(RigidBody& b) {
     if (!b.inWorld_)
         return;
-    uint32_t layers = 0, meets = 0;
-    for (Collider* c : b.colliders_) {
-        layers |= c->layerBit_;
-        meets |= c->collideMask_;
-    }
-    if (b.colliders_.empty()) {
-        int layer = b.GetObject().Layer();
-        layers = 1u << layer;
-        meets = Engine::Current().GetLayers().CollideMask(layer);
-    }
-    b.layerBits_ = layers;
-    b.collideMask_ = meets;
+    UpdateBodyFilter(b);
+    const uint32_t layers = b.layerBits_, meets = b.collideMask_;
     // Constraints stay in the world while the body is re-added, so joints need not hear of it.
     world_->removeRigidBody(b.body_.get());
     world_->addRigidBody(b.body_.get(), int(layers), int(meets));

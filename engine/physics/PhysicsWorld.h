@@ -74,6 +74,7 @@ class PhysicsWorld : public EngineSystem {
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void RebuildBody(RigidBody& body);
+    void UpdateBodyFilter(RigidBody& body);
     void AddBodyToWorld(RigidBody& body);
     void RemoveBodyFromWorld(RigidBody& body);
     void Refilter(Collider& collider);

@@ -1,7 +1,9 @@
 // GameEventRecorder: records every level event of GameManager, in order, while it lives.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Template/GameManager.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
@@ -81,17 +81,7 @@ void BM_AnimationControllers(benchmark::State& state) {
         r.SetEnabled(true);
         toasters.push_back(&r);
     }
-    for (int i = 0; i < 120; ++i)
-        engine.Frame(1.0f / 60.0f);
-
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60.0f);
-        ++frames;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    ty::bench::RunFramesCountingAllocations(state, engine);
     benchmark::DoNotOptimize(toasters.front()->ends);
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -68,17 +68,7 @@ void BM_FrameLoop(benchmark::State& state) {
                 break;
         }
     }
-    for (int i = 0; i < 120; ++i)
-        engine.Frame(1.0f / 60.0f);  // warm up: every list at its size
-
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60.0f);
-        ++frames;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    ty::bench::RunFramesCountingAllocations(state, engine);
     state.counters["routines"] = double(engine.Routines().RunningCount());
     benchmark::DoNotOptimize(waiter.ticks);
 }

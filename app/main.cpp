@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/BuildList.h"
+#include "content/DemoCourse.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 60.0;
     uint64_t seed = 1;
-    std::string dataDir, windowSize = "540x960", sceneName, screenshot, reportFile;
+    std::string dataDir, windowSize = "540x960", sceneName, screenshot, reportFile, demoCourse;
     double screenshotAt = 0.0;
     int64_t frames = -1;
     bool stats = false;
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--frames", frames, "stop after this many frames");
     cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
+    cli.add_option("--demo-course", demoCourse,
+                   "hazard arrangement of the first course (default data/demo-course.json)");
     cli.add_flag("--stats", stats, "print frames per second and CPU time per frame as the last line");
     CLI11_PARSE(cli, argc, argv);
 
@@ -72,6 +75,9 @@ int main(int argc, char** argv) {
                      windowSize.c_str());
         return 2;
     }
+
+    if (!demoCourse.empty())
+        content::UseDemoCourseFile(demoCourse);
 
     ty::EngineOptions options;
     options.dataFolder =

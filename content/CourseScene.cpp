@@ -2,8 +2,11 @@
 
 #include "content/CourseLayers.h"
 #include "content/CourseStage.h"
+#include "content/DemoCourse.h"
 #include "content/GameSystems.h"
+#include "content/HazardTemplates.h"
 #include "content/Humanoid.h"
+#include "content/ObstacleCatalogueFile.h"
 #include "content/PoolTemplates.h"
 #include "content/RunMonitor.h"
 #include "content/UiKit.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/Course/BurningRagdoll.h"
 #include "game/Course/FollowBottomPlane.h"
+#include "game/Course/ObstacleTemplates.h"
 #include "game/Course/Ragdoll.h"
 #include "game/Course/RagdollCollisionHandler.h"
 #include "game/Course/RagdollPropulsion.h"
@@ -58,7 +62,12 @@ void BuildGround() {
     ty::MaterialRef grass = Paint("landing grass", {0.42f, 0.64f, 0.38f, 1.0f}, 0.05f);
     namespace L = CourseLayer;
     const Vec3 start = CourseLayout::FigureStart();
-    Block("Start platform", start - Vec3(0, 0.2f, 0), {1.6f, 0.4f, 2.6f}, 0.0f, stone, L::Ground);
+    // The platform ends where ramp 1 begins, so a limp figure pushed off it drops onto the ramp instead of
+    // coming to rest on a ledge above it.
+    const float startEdge = CourseLayout::kStartPlatformEdge;
+    const float platformBack = start.z - 1.3f;
+    Block("Start platform", {start.x, start.y - 0.2f, 0.5f * (platformBack + startEdge)},
+          {1.6f, 0.4f, startEdge - platformBack}, 0.0f, stone, L::Ground);
     // Ramps zig-zag down the course so the figure tumbles a while before it lands.
     Block("Ramp 1", {0.0f, 12.5f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
     Block("Ramp 2", {0.0f, 8.3f, 1.5f}, {1.6f, 0.3f, 7.5f}, -30.0f, wood, L::Ground);
@@ -186,6 +195,11 @@ void BuildCourseScene() {
     ty::Transform& root = course.GetTransform();
 
     BuildGround();
+    // The hazards the course starts with: the kinds' templates, tuned from the catalogue, copied into place.
+    KestroGames::Tumbleyard::ObstacleTemplates templates;
+    RegisterHazardTemplates(templates);
+    LoadObstacleCatalogue(templates);
+    PlaceDemoCourse(&root);
     BuildCourseSun();
     BuildCourseBackdrop();
     ty::Camera& camera = BuildCourseCamera();

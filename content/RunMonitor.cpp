@@ -4,24 +4,36 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
+#include "content/CourseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/Course/Obstacle.h"
+#include "game/Course/ObstacleSettings.h"
 #include "game/Course/Ragdoll.h"
 #include "game/HighScore.h"
 #include "game/SaveLoad/Player.h"
 
 namespace content {
 
+namespace {
+// Hips this close above the floor's top are lying on it.
+constexpr float kNearFloor = 1.0f;
+}  // namespace
+
 RunMonitor* RunMonitor::Find() {
     return ty::FindFirst<RunMonitor>();
 }
 
 void RunMonitor::OnEnabled() {
-    Ragdoll::OnRagdollReset.Add(this, [this] { ++resets; });
+    Ragdoll::OnRagdollReset.Add(this, [this] {
+        ++resets;
+        EndRun();
+    });
     KestroGames::Player::OnPlayerMoneyChangedAmount.Add(this, [this](float amount) {
         // Coins are the only gains in a course run; spending shows as a negative change.
         if (amount > 0.0f)
@@ -34,22 +46,72 @@ void RunMonitor::OnDisabled() {
     KestroGames::Player::OnPlayerMoneyChangedAmount.Remove(this);
 }
 
+void RunMonitor::FindHazards() {
+    searched_ = true;
+    std::vector<KestroGames::Tumbleyard::Obstacle*> obstacles;
+    ty::FindAll(obstacles);
+    watched_.reserve(obstacles.size());
+    for (KestroGames::Tumbleyard::Obstacle* obstacle : obstacles) {
+        const std::string kind =
+            obstacle->obstacleSettings ? obstacle->obstacleSettings->name : obstacle->GetObject().Name();
+        size_t k = 0;
+        while (k < hits_.size() && hits_[k].kind != kind)
+            ++k;
+        if (k == hits_.size())
+            hits_.push_back({kind, 0, 0});
+        watched_.push_back({obstacle, k, obstacle->collisionTimer});
+    }
+    hitThisRun_.assign(hits_.size(), false);
+}
+
+void RunMonitor::CountHits() {
+    for (Watched& w : watched_) {
+        KestroGames::Tumbleyard::Obstacle* obstacle = w.obstacle.Get();
+        if (!obstacle || obstacle->collisionTimer == w.lastHitTime)
+            continue;
+        w.lastHitTime = obstacle->collisionTimer;
+        ++hits_[w.kind].hits;
+        hitThisRun_[w.kind] = true;
+    }
+}
+
+void RunMonitor::EndRun() {
+    // A hit counted in the same step as the reset belongs to the run that ends.
+    CountHits();
+    for (size_t k = 0; k < hits_.size(); ++k) {
+        if (hitThisRun_[k])
+            ++hits_[k].runs;
+    }
+    hitThisRun_.assign(hits_.size(), false);
+    if (runMinY_ < CourseLayout::kFloorTop + kNearFloor)
+        ++runsToFloor;
+    runMinY_ = std::numeric_limits<float>::max();
+}
+
 void RunMonitor::OnPhysicsStep() {
+    if (!searched_)
+        FindHazards();
+    CountHits();
+    if (KestroGames::HighScore* score = KestroGames::HighScore::Instance.Get())
+        bestRunScore = std::max(bestRunScore, score->currentScore);
     Ragdoll* ragdoll = Ragdoll::Instance.Get();
     if (!ragdoll || !ragdoll->hips)
         return;
     const float y = ragdoll->hips->GetTransform().Position().y;
     if (!sawFigure) {
-        minY = maxY = y;
+        minY = maxY = runMinY_ = y;
         sawFigure = true;
     }
     minY = std::min(minY, y);
+    runMinY_ = std::min(runMinY_, y);
     maxY = std::max(maxY, y);
 }
 
 RunSummary RunMonitor::Summary() const {
     RunSummary s;
     s.resets = resets;
+    s.runsToFloor = runsToFloor;
+    s.bestRunScore = bestRunScore;
     s.coinsPaid = coinsPaid;
     if (Ragdoll* ragdoll = Ragdoll::Instance.Get())
         s.launches = ragdoll->launches;
@@ -59,6 +121,7 @@ RunSummary RunMonitor::Summary() const {
     s.ragdollMinY = minY;
     s.ragdollMaxY = maxY;
     s.nanDetected = ty::Physics::NonFiniteCount();
+    s.hazardHits = hits_;
     return s;
 }
 
@@ -70,12 +133,18 @@ std::string RunSummary::ToJson() const {
     j["wallSeconds"] = wallSeconds;
     j["launches"] = launches;
     j["resets"] = resets;
+    j["runsToFloor"] = runsToFloor;
     j["coinsPaid"] = coinsPaid;
     j["money"] = money;
     j["highScore"] = highScore;
+    j["bestRunScore"] = bestRunScore;
     j["ragdollMinY"] = ragdollMinY;
     j["ragdollMaxY"] = ragdollMaxY;
     j["nanDetected"] = nanDetected;
+    nlohmann::ordered_json hazards = nlohmann::ordered_json::object();
+    for (const HazardHits& h : hazardHits)
+        hazards[h.kind] = {{"hits", h.hits}, {"runs", h.runs}};
+    j["hazardHits"] = hazards;
     return j.dump(2) + "\n";
 }
 
@@ -83,12 +152,21 @@ std::string RunSummary::ToText() const {
     char line[512];
     std::snprintf(
         line, sizeof line,
-        "frames %lld, fixed steps %llu, game seconds %.2f, wall seconds %.3f, launches %d, resets %d, "
-        "coins paid %.0f, money %.0f, high score %d, figure y %.2f..%.2f, non-finite %llu",
+        "frames %lld, fixed steps %llu, game seconds %.2f, wall seconds %.3f, launches %d, resets %d "
+        "(%d to the floor), "
+        "coins paid %.0f, money %.0f, high score %d (best run seen %d), figure y %.2f..%.2f, non-finite %llu",
         static_cast<long long>(frames), static_cast<unsigned long long>(fixedSteps), gameSeconds, wallSeconds,
-        launches, resets, coinsPaid, money, highScore, ragdollMinY, ragdollMaxY,
+        launches, resets, runsToFloor, coinsPaid, money, highScore, bestRunScore, ragdollMinY, ragdollMaxY,
         static_cast<unsigned long long>(nanDetected));
-    return line;
+    std::string text = line;
+    if (!hazardHits.empty()) {
+        text += "; hazard hits (runs hit):";
+        for (const HazardHits& h : hazardHits) {
+            std::snprintf(line, sizeof line, " %s %d (%d)", h.kind.c_str(), h.hits, h.runs);
+            text += line;
+        }
+    }
+    return text;
 }
 
 }  // namespace content

@@ -1,14 +1,29 @@
 // RunMonitor: watches a run of the course and sums up what happened — launches, resets, coins paid, the
-// wallet, the stored best, how high and low the figure went and whether physics ever saw a non-finite
-// value. The headless executable prints it and writes it as JSON; tests read it.
+// wallet, the stored best, how high and low the figure went and how many runs reached the floor, whether
+// physics ever saw a non-finite value, and for each hazard kind how many hits counted and in how many runs
+// (launch to reset) it hit at least once. The headless executable prints it and writes it as JSON; tests read
+// it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace KestroGames::Tumbleyard {
+class Obstacle;
+}
 
 namespace content {
+
+struct HazardHits {
+    std::string kind;
+    int hits = 0;
+    // Runs that ended (in a reset) with at least one hit of this kind.
+    int runs = 0;
+};
 
 struct RunSummary {
     int64_t frames = 0;
@@ -17,12 +32,18 @@ struct RunSummary {
     double wallSeconds = 0.0;
     int launches = 0;
     int resets = 0;
+    // Runs (launch to reset) in which the hips came down to the landing floor: the whole course was run.
+    int runsToFloor = 0;
     double coinsPaid = 0.0;
     double money = 0.0;
     int highScore = 0;
+    // The highest run score seen on the screen during the watch; the stored best matches it on a fresh
+    // profile.
+    int bestRunScore = 0;
     double ragdollMinY = 0.0;
     double ragdollMaxY = 0.0;
     uint64_t nanDetected = 0;
+    std::vector<HazardHits> hazardHits;
 
     std::string ToJson() const;
     std::string ToText() const;
@@ -43,6 +64,26 @@ class RunMonitor : public ty::Component {
     double coinsPaid = 0.0;
     float minY = 0.0f, maxY = 0.0f;
     bool sawFigure = false;
+    int runsToFloor = 0;
+    int bestRunScore = 0;
+
+  private:
+    struct Watched {
+        ty::Ref<KestroGames::Tumbleyard::Obstacle> obstacle;
+        size_t kind = 0;
+        float lastHitTime = 0.0f;
+    };
+    // Hazards are found on the first step (they are all in place by then) and watched through the time of
+    // their last counted hit, so counting needs nothing from the hazards themselves.
+    void FindHazards();
+    void CountHits();
+    void EndRun();
+
+    bool searched_ = false;
+    std::vector<Watched> watched_;
+    std::vector<HazardHits> hits_;
+    std::vector<bool> hitThisRun_;
+    float runMinY_ = 0.0f;
 };
 
 }  // namespace content

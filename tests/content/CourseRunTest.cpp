@@ -1,13 +1,16 @@
-// End-to-end runs of the first course, headless, as `tumbleyard --headless` runs it.
+// End-to-end runs of the first course with its demo hazards, headless, as `tumbleyard --headless` runs it.
 #include <vector>
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/HazardTemplates.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Course/Ragdoll.h"
+#include "game/HighScore.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -31,18 +34,44 @@ class CourseRunTest : public ty::testing::EngineTest {
     }
 };
 
-TEST_F(CourseRunTest, TwoMinutesOfTheCycleLaunchRestAndResetAgainAndAgainWithoutNaN) {
+TEST_F(CourseRunTest, TheCycleRunsTheWholeDemoCourseAgainAndAgainWithoutNaNOrWarnings) {
     RunSummary s = Run(120.0);
-    EXPECT_GE(s.launches, 8);
-    EXPECT_GE(s.resets, 8);
+    EXPECT_GE(s.resets, 5);
     // Every reset is followed by a launch: the cycle never stalls.
     EXPECT_GE(s.launches, s.resets);
+    // Nearly every run goes all the way down: a launch that left the figure on the platform, or a hazard
+    // that held it halfway, would show here.
+    EXPECT_GE(s.runsToFloor * 4, s.resets * 3) << s.ToText();
     EXPECT_EQ(s.nanDetected, 0u);
     EXPECT_LT(s.ragdollMinY, CourseLayout::kFloorTop + 1.0) << "the figure reaches the landing floor";
     EXPECT_GT(s.ragdollMaxY, CourseLayout::FigureStart().y) << "and starts from the platform";
     for (const auto& entry : log_->Entries()) {
         EXPECT_LT(int(entry.level), int(ty::LogLevel::Warning)) << entry.text;
     }
+}
+
+// The road of one hit, end to end: the demo hazards knock coins out of the figure, every coin reaches the
+// wallet, the run score counts them and the best run is stored when the figure is reset.
+TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) {
+    RunSummary s = Run(300.0);
+    ASSERT_GT(s.resets, 0);
+    EXPECT_GT(s.coinsPaid, 0.0);
+    EXPECT_EQ(s.money, s.coinsPaid) << "the wallet grew by exactly what the coins paid";
+    EXPECT_GT(s.bestRunScore, 0) << "the run score grew";
+    EXPECT_EQ(s.highScore, s.bestRunScore) << "the best run is the one kept";
+    EXPECT_LE(double(s.highScore), s.coinsPaid);
+
+    // Every kind is on the figure's way: each hits in most runs.
+    ASSERT_EQ(s.hazardHits.size(), std::size(kHazardKinds)) << s.ToText();
+    for (const HazardHits& h : s.hazardHits) {
+        EXPECT_GE(h.runs * 3, s.resets * 2) << h.kind << ": " << s.ToText();
+        EXPECT_GE(h.hits, h.runs);
+    }
+
+    // Stored, not only shown: a restarted game reads the same best.
+    const int stored = s.highScore;
+    Restart();
+    EXPECT_EQ(ty::Settings().GetInt(KestroGames::HighScore::kHighScoreKey, 0), stored);
 }
 
 std::vector<ty::Vec3> BodyPositions() {

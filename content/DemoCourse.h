@@ -1,0 +1,43 @@
+// DemoCourse: the fixed arrangement of hazards the first course starts with (data/demo-course.json).
+// Each entry names a hazard kind, where its template's origin goes and how it is turned (Euler degrees,
+// as Transform::SetEuler reads them); each is a live copy of the kind's tuned template, placed for good
+// (SetConvex(false)), under `parent`.
+//
+// The file:  {"hazards": [{"kind": "saw", "position": [0, 12.1, -2.6], "rotation": [30, 0, 0]}, ...]}
+// "rotation" may be left out (no turn). An entry that cannot be used — not an object, an unknown kind, a
+// position that is not three finite numbers — is named in the log and skipped; a missing or unreadable file
+// leaves the course empty with an error in the log.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace ty {
+class SceneObject;
+class Transform;
+}  // namespace ty
+
+namespace content {
+
+struct DemoHazard {
+    std::string kind;
+    ty::Vec3 position{0.0f};
+    ty::Vec3 rotation{0.0f};
+};
+
+std::filesystem::path DemoCourseFile();
+// Another arrangement for the course from now on (the executable's --demo-course); empty goes back to
+// data/demo-course.json.
+void UseDemoCourseFile(const std::filesystem::path& file);
+
+// `source` names the text in messages.
+std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view source);
+
+// Reads the arrangement file and places a copy of each hazard's template. Returns the copies placed.
+std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent);
+
+}  // namespace content

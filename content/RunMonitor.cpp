@@ -86,14 +86,20 @@ void RunMonitor::EndRun() {
     if (runMinY_ < CourseLayout::kFloorTop + kNearFloor)
         ++runsToFloor;
     runMinY_ = std::numeric_limits<float>::max();
+    // The score is cleared a few frames before the reset is announced, so the run's highest is kept.
+    bestRunScore = std::max(bestRunScore, runScore_);
+    runScore_ = 0;
 }
 
 void RunMonitor::OnPhysicsStep() {
-    if (!searched_)
+    if (!searched_) {
         FindHazards();
+        if (KestroGames::Player* player = KestroGames::Player::Instance.Get())
+            moneyAtStart = player->money;
+    }
     CountHits();
     if (KestroGames::HighScore* score = KestroGames::HighScore::Instance.Get())
-        bestRunScore = std::max(bestRunScore, score->currentScore);
+        runScore_ = std::max(runScore_, score->currentScore);
     Ragdoll* ragdoll = Ragdoll::Instance.Get();
     if (!ragdoll || !ragdoll->hips)
         return;
@@ -117,6 +123,7 @@ RunSummary RunMonitor::Summary() const {
         s.launches = ragdoll->launches;
     if (KestroGames::Player* player = KestroGames::Player::Instance.Get())
         s.money = player->money;
+    s.walletGrowth = s.money - moneyAtStart;
     s.highScore = ty::Settings().GetInt(KestroGames::HighScore::kHighScoreKey, 0);
     s.ragdollMinY = minY;
     s.ragdollMaxY = maxY;
@@ -136,6 +143,7 @@ std::string RunSummary::ToJson() const {
     j["runsToFloor"] = runsToFloor;
     j["coinsPaid"] = coinsPaid;
     j["money"] = money;
+    j["walletGrowth"] = walletGrowth;
     j["highScore"] = highScore;
     j["bestRunScore"] = bestRunScore;
     j["ragdollMinY"] = ragdollMinY;
@@ -154,10 +162,11 @@ std::string RunSummary::ToText() const {
         line, sizeof line,
         "frames %lld, fixed steps %llu, game seconds %.2f, wall seconds %.3f, launches %d, resets %d "
         "(%d to the floor), "
-        "coins paid %.0f, money %.0f, high score %d (best run seen %d), figure y %.2f..%.2f, non-finite %llu",
+        "coins paid %.0f, money %.0f (grew by %.0f), high score %d (best ended run %d), figure y %.2f..%.2f, "
+        "non-finite %llu",
         static_cast<long long>(frames), static_cast<unsigned long long>(fixedSteps), gameSeconds, wallSeconds,
-        launches, resets, runsToFloor, coinsPaid, money, highScore, bestRunScore, ragdollMinY, ragdollMaxY,
-        static_cast<unsigned long long>(nanDetected));
+        launches, resets, runsToFloor, coinsPaid, money, walletGrowth, highScore, bestRunScore, ragdollMinY,
+        ragdollMaxY, static_cast<unsigned long long>(nanDetected));
     std::string text = line;
     if (!hazardHits.empty()) {
         text += "; hazard hits (runs hit):";

@@ -36,9 +36,11 @@ struct RunSummary {
     int runsToFloor = 0;
     double coinsPaid = 0.0;
     double money = 0.0;
+    // What the wallet gained since the watch began (it may start with a saved amount).
+    double walletGrowth = 0.0;
     int highScore = 0;
-    // The highest run score seen on the screen during the watch; the stored best matches it on a fresh
-    // profile.
+    // The highest score of a run that ended (in a reset) during the watch, as the screen showed it; the
+    // stored best matches it on a fresh profile.
     int bestRunScore = 0;
     double ragdollMinY = 0.0;
     double ragdollMaxY = 0.0;
@@ -66,6 +68,7 @@ class RunMonitor : public ty::Component {
     bool sawFigure = false;
     int runsToFloor = 0;
     int bestRunScore = 0;
+    double moneyAtStart = 0.0;
 
   private:
     struct Watched {
@@ -84,6 +87,7 @@ class RunMonitor : public ty::Component {
     std::vector<HazardHits> hits_;
     std::vector<bool> hitThisRun_;
     float runMinY_ = 0.0f;
+    int runScore_ = 0;
 };
 
 }  // namespace content

@@ -56,7 +56,7 @@ TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) 
     RunSummary s = Run(300.0);
     ASSERT_GT(s.resets, 0);
     EXPECT_GT(s.coinsPaid, 0.0);
-    EXPECT_EQ(s.money, s.coinsPaid) << "the wallet grew by exactly what the coins paid";
+    EXPECT_EQ(s.walletGrowth, s.coinsPaid) << "the wallet grew by exactly what the coins paid";
     EXPECT_GT(s.bestRunScore, 0) << "the run score grew";
     EXPECT_EQ(s.highScore, s.bestRunScore) << "the best run is the one kept";
     EXPECT_LE(double(s.highScore), s.coinsPaid);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/BulletMemory.h"
+
 namespace {
 std::atomic<uint64_t> allocations{0};
 
@@ -26,7 +28,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace ty::bench {
 uint64_t AllocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations.load(std::memory_order_relaxed) + BulletMemory::HeapAllocations();
 }
 }  // namespace ty::bench
 

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -33,30 +34,14 @@ constexpr int kMeasuredSteps = 1500;
 constexpr int kKickEvery = 100;
 constexpr int kCoinLayer = 8;
 
-// ---- Bullet's allocator, counted (it does not go through operator new) ----
+// ---- Bullet's heap allocations: what its pooled allocator had to take from the heap ----
 
-std::atomic<uint64_t> bulletAllocations{0};
-void* CountedAlloc(size_t size) {
-    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+uint64_t BulletHeapAllocations() {
+    return ty::BulletMemory::HeapAllocations();
 }
-void CountedFree(void* p) {
-    std::free(p);
-}
-void* CountedAlignedAlloc(size_t size, int alignment) {
-    bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    size_t a = size_t(alignment);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-struct CountBulletAllocations {
-    CountBulletAllocations() {
-        btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-        btAlignedAllocSetCustomAligned(CountedAlignedAlloc, CountedFree);
-    }
-} countBulletAllocations;
 
 uint64_t AllAllocations() {
-    return ty::bench::AllocationCount() + bulletAllocations.load(std::memory_order_relaxed);
+    return ty::bench::AllocationCount();
 }
 
 // ---- the scene, described once and built twice ----
@@ -206,7 +191,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     for (; step < kWarmUpSteps; ++step)
         world.PhysicsStep(kStep);
     uint64_t allocationsBefore = AllAllocations();
-    uint64_t bulletBefore = bulletAllocations.load();
+    uint64_t bulletBefore = BulletHeapAllocations();
     int measured = 0;
     for (auto _ : state) {
         if (step % kKickEvery == 0)
@@ -218,7 +203,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     uint64_t allocations = AllAllocations() - allocationsBefore;
     state.counters["allocs_per_step"] = double(allocations) / double(std::max(measured, 1));
     state.counters["bullet_allocs_per_step"] =
-        double(bulletAllocations.load() - bulletBefore) / double(std::max(measured, 1));
+        double(BulletHeapAllocations() - bulletBefore) / double(std::max(measured, 1));
     state.counters["touching_pairs"] = double(world.TouchingPairCount());
     for (auto& j : joints)
         world.RemoveJoint(*j);

@@ -6,12 +6,15 @@
 // Waits: NextFrame(), Seconds(t) (game time), RealSeconds(t), NextPhysicsStep(), EndOfFrame(),
 // Until(predicate), or `co_await` another Routine (it runs at once; the caller goes on when it ends).
 // Routines belong to a component and are stepped by the engine's RoutineScheduler at fixed moments of the
-// frame. The scheduler never allocates while routines wait; a routine's frame is allocated when it starts.
+// frame. The scheduler never allocates while routines wait; a routine's frame is taken from the routine
+// frame pool when it starts and given back when it ends.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#include "engine/core/RoutineFramePool.h"
 
 namespace ty {
 
@@ -26,6 +29,11 @@ class Routine {
   public:
     struct promise_type {
         std::coroutine_handle<> continuation;
+        // Frames come from the routine frame pool (engine/core/RoutineFramePool.h), not the heap.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Give(frame, size);
+        }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BulletMemory.h"
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -88,6 +90,8 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    if (!BulletMemory::Installed())
+        Log::Warning("physics: Bullet's allocator was replaced; stepping may allocate on the heap");
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -211,7 +215,8 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.syncedVersion_ = 0;
     MarkDirty(b);
     // Colliders on this object and below may now join this body.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = collidersScratch_;
+    below.clear();
     b.GetObject().FindAllInChildren(below);
     for (Collider* c : below)
         MarkDirty(*c);
@@ -339,14 +344,9 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     Quat bodyRot = t.Rotation();
     Quat toLocal = glm::inverse(bodyRot);
 
-    struct Part {
-        Collider* collider;
-        Vec3 position;
-        Quat rotation;
-        float volume;
-    };
-    std::vector<Part> parts;
-    parts.reserve(b.colliders_.size());
+    using Part = BodyPart;
+    std::vector<Part>& parts = partsScratch_;
+    parts.clear();
     float totalVolume = 0.0f;
     Vec3 weighted(0.0f);
     for (Collider* c : b.colliders_) {

@@ -97,6 +97,16 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> dirtyColliders_;
     std::vector<Collider*> layerDirty_;
     std::vector<RigidBody*> dirtyBodies_;
+    // Scratch lists kept between calls so that pooled bodies coming back into the world (coins) cost no
+    // heap allocation once they have been seen at their size.
+    struct BodyPart {
+        Collider* collider;
+        Vec3 position;
+        Quat rotation;
+        float volume;
+    };
+    std::vector<BodyPart> partsScratch_;
+    std::vector<Collider*> collidersScratch_;
     ContactTracker contacts_;
     uint64_t matrixVersion_ = 0;
     uint64_t nonFiniteCount_ = 0;

@@ -64,7 +64,10 @@ void MeshRenderer::OnDisabled() {
 // ---- skinned ----
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MeshRef mesh, MaterialRef material)
-    : MeshRenderer(std::move(mesh), std::move(material)) {}
+    : MeshRenderer(std::move(mesh), std::move(material)) {
+    // Sized now, so that the first weight set while playing costs no allocation.
+    weights_.assign(size_t(BlendShapeCount()), 0.0f);
+}
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
     : MeshRenderer(other), weights_(other.weights_) {}

@@ -1,6 +1,7 @@
 #include "game/Economy/NumberShortener.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,8 @@ constexpr float kSnapDistance = 0.00001f;
 // huge allocation.
 constexpr int kMaxDecimalPlaces = 99;
 constexpr int kMaxCountedDecimals = 10;
+// The longest fixed text of a finite double: 309 integer digits, a point, up to 1126 exact decimals.
+constexpr std::size_t kMaxExactChars = 1448;
 
 std::string NonFiniteText(double value) {
     if (std::isnan(value)) {
@@ -47,18 +50,19 @@ std::string FormatFixed(double value, int decimals, char groupSeparator, char de
 
     // Ask for every exact digit so rounding below sees the true value, not one already rounded.
     const int precision = std::max(decimals, ExactFractionDigits(magnitude));
-    // Integer digits of a double stay below 310.
-    std::string exact(static_cast<std::size_t>(precision) + 320, '\0');
-    const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude,
+    // On the stack: the wallet's text is written for every coin, and a heap buffer each time would be an
+    // allocation per frame. Integer digits of a double stay below 310, exact fraction digits below 1130.
+    std::array<char, kMaxExactChars> buffer;
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::fixed, precision);
-    exact.resize(static_cast<std::size_t>(result.ptr - exact.data()));
+    const std::string_view exact(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 
     const std::size_t point = exact.find('.');
-    std::string digits = exact.substr(0, point);  // integer digits, then the kept decimals
+    std::string digits(exact.substr(0, point));  // integer digits, then the kept decimals
     const std::size_t integerCount = digits.size();
     bool roundUp = false;
     if (point != std::string::npos) {
-        const std::string_view fraction = std::string_view(exact).substr(point + 1);
+        const std::string_view fraction = exact.substr(point + 1);
         digits.append(fraction.substr(0, static_cast<std::size_t>(decimals)));
         // The digits are exact, so a first dropped digit of 5 or more means at least half: round away.
         roundUp = fraction.size() > static_cast<std::size_t>(decimals) &&

@@ -1,0 +1,135 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace ty::BulletMemory {
+
+namespace {
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClasses = kLargestPooled / kGranule;
+constexpr uint32_t kUnpooled = 0xffffffffu;
+constexpr uint32_t kMagic = 0x7b1e6a11u;
+
+// Every block starts with this header; Bullet gets the bytes after it, 16-aligned.
+struct alignas(16) Header {
+    uint32_t sizeClass;
+    uint32_t magic;
+    void* base;  // what the heap returned (for unpooled blocks)
+};
+static_assert(sizeof(Header) == 16);
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pool {
+    std::mutex mutex;
+    std::array<FreeBlock*, kClasses> heads{};
+    std::atomic<uint64_t> requests{0};
+    std::atomic<uint64_t> heapAllocations{0};
+};
+
+// Never destroyed: Bullet objects that outlive static destruction may still be freed.
+Pool& ThePool() {
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+void* Unpooled(std::size_t size, std::size_t alignment) {
+    // Room for the header just before the aligned start.
+    const std::size_t lead = alignment > sizeof(Header) ? alignment : sizeof(Header);
+    const std::size_t total = (lead + size + alignment - 1) / alignment * alignment;
+    void* base = std::aligned_alloc(alignment, total);
+    if (!base)
+        return nullptr;
+    ThePool().heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    auto* start = static_cast<unsigned char*>(base) + lead;
+    auto* header = reinterpret_cast<Header*>(start) - 1;
+    *header = {kUnpooled, kMagic, base};
+    return start;
+}
+
+void* Allocate(std::size_t size, int alignment) {
+    Pool& pool = ThePool();
+    pool.requests.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = alignment > 0 ? std::size_t(alignment) : kGranule;
+    if (align > kGranule || size == 0 || size + sizeof(Header) > kLargestPooled)
+        return Unpooled(size ? size : 1, align > kGranule ? align : kGranule);
+    const std::size_t c = (size + sizeof(Header) + kGranule - 1) / kGranule - 1;
+    Header* header = nullptr;
+    {
+        std::lock_guard lock(pool.mutex);
+        if (FreeBlock* block = pool.heads[c]) {
+            pool.heads[c] = block->next;
+            header = reinterpret_cast<Header*>(block);
+        }
+    }
+    if (!header) {
+        header = static_cast<Header*>(std::aligned_alloc(kGranule, (c + 1) * kGranule));
+        if (!header)
+            return nullptr;
+        pool.heapAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    *header = {uint32_t(c), kMagic, header};
+    return header + 1;
+}
+
+void* AllocateUnaligned(std::size_t size) {
+    return Allocate(size, int(kGranule));
+}
+
+void Free(void* memory) {
+    if (!memory)
+        return;
+    Header* header = static_cast<Header*>(memory) - 1;
+    if (header->magic != kMagic) {
+        // Not one of ours: nothing sane can be done with it but leave it.
+        return;
+    }
+    if (header->sizeClass == kUnpooled) {
+        header->magic = 0;
+        std::free(header->base);
+        return;
+    }
+    const uint32_t c = header->sizeClass;
+    header->magic = 0;
+    auto* block = reinterpret_cast<FreeBlock*>(header);
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    block->next = pool.heads[c];
+    pool.heads[c] = block;
+}
+
+std::atomic<bool> installed{false};
+
+bool Install() {
+    btAlignedAllocSetCustom(AllocateUnaligned, Free);
+    btAlignedAllocSetCustomAligned(Allocate, Free);
+    installed = true;
+    return true;
+}
+
+// Before main, so before any Bullet object exists.
+const bool installedAtStart = Install();
+
+}  // namespace
+
+bool Installed() {
+    return installed && installedAtStart;
+}
+
+uint64_t Requests() {
+    return ThePool().requests.load(std::memory_order_relaxed);
+}
+
+uint64_t HeapAllocations() {
+    return ThePool().heapAllocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace ty::BulletMemory

@@ -106,12 +106,6 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
                 continue;  // points inside a trigger mean nothing
             // Points of one pair are contiguous only when its manifold's points are not interleaved with
             // another pair's; interleaving (several children) is regrouped in SortAndMerge.
-            ContactPoint cp;
-            cp.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // Bullet's normal lies on body 1 and points towards body 0.
-            Vec3 n = FromBullet(pt.m_normalWorldOnB);
-            cp.normal = flip ? -n : n;
-            cp.separation = pt.getDistance();
             if (pair->firstPoint + pair->pointCount != currentPoints_.size()) {
                 // Move this pair's points to the end so they stay together.
                 uint32_t start = uint32_t(currentPoints_.size());
@@ -119,7 +113,12 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
                     currentPoints_.push_back(currentPoints_[pair->firstPoint + k]);
                 pair->firstPoint = start;
             }
-            currentPoints_.push_back(cp);
+            ContactPoint& cp = currentPoints_.emplace_back();
+            cp.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal lies on body 1 and points towards body 0.
+            const Vec3 n = FromBullet(pt.m_normalWorldOnB);
+            cp.normal = flip ? -n : n;
+            cp.separation = pt.getDistance();
             ++pair->pointCount;
         }
     }
@@ -150,10 +149,13 @@ void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count)
             const btManifoldPoint& pt = manifold.getContactPoint(i);
             if (pt.getDistance() > kTouchDistance)
                 continue;
-            Vec3 n = FromBullet(pt.m_normalWorldOnB);
-            currentPoints_.push_back(
-                {FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), flip ? -n : n,
-                 pt.getDistance()});
+            // Written in place: a temporary point copied in costs a stalled load for each of a thousand
+            // points a step.
+            ContactPoint& cp = currentPoints_.emplace_back();
+            const Vec3 n = FromBullet(pt.m_normalWorldOnB);
+            cp.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = flip ? -n : n;
+            cp.separation = pt.getDistance();
             ++p.pointCount;
         }
         if (p.pointCount == 0)
@@ -264,8 +266,12 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const std::vector<ContactPoi
     if (!a || !b)
         return;
     flipped_.clear();
-    for (const ContactPoint& p : seenFromA)
-        flipped_.push_back({p.point, -p.normal, p.separation});
+    for (const ContactPoint& p : seenFromA) {
+        ContactPoint& f = flipped_.emplace_back();
+        f.point = p.point;
+        f.normal = -p.normal;
+        f.separation = p.separation;
+    }
     DeliverSolid(kind, *b, *a, std::span<const ContactPoint>(flipped_.data(), flipped_.size()),
                  -pair.relativeVelocity);
 }

@@ -101,8 +101,14 @@ std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent) {
         if (!original)
             continue;
         ty::SceneObject& copy = ty::Clone(*original, hazard.position, ty::FromEuler(hazard.rotation), parent);
-        if (auto* obstacle = copy.Get<KestroGames::Tumbleyard::Obstacle>())
+        if (auto* obstacle = copy.Get<KestroGames::Tumbleyard::Obstacle>()) {
             obstacle->SetConvex(false);
+            if (!obstacle->obstacleSettings)
+                ty::Log::Warning(
+                    "demo course '{}': the {} at ({}, {}, {}) has no catalogue entry; it runs on its "
+                    "template's own damage and tuning",
+                    file.string(), hazard.kind, hazard.position.x, hazard.position.y, hazard.position.z);
+        }
         placed.push_back(&copy);
     }
     return placed;

@@ -124,6 +124,21 @@ TEST_F(DemoCourseTest, EachHazardIsALivePlacedCopyOfItsTunedTemplate) {
     EXPECT_NE(placed[0], placed[2]) << "two of a kind are two copies";
 }
 
+TEST_F(DemoCourseTest, AHazardWhoseKindTheCatalogueDidNotTuneIsPlacedWithAWarning) {
+    const std::filesystem::path file = DataFolder() / "arrangement.json";
+    ASSERT_TRUE(
+        ty::Files::WriteTextAtomic(file, R"({"hazards": [{"kind": "spring", "position": [0, 1, 2]}]})"));
+    UseDemoCourseFile(file);
+    std::vector<ty::SceneObject*> placed;
+    LoadScene([&placed] {
+        InstallGameSystems(ty::Engine::Current());
+        DefineCourseLayers();
+        placed = PlaceDemoCourse(nullptr);  // no catalogue read
+    });
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning, "has no catalogue entry"));
+}
+
 TEST_F(DemoCourseTest, AMissingFilePlacesNothingAndSaysSo) {
     UseDemoCourseFile(DataFolder() / "no such arrangement.json");
     std::vector<ty::SceneObject*> placed{nullptr};

@@ -1,8 +1,11 @@
 #include "game/Course/Toaster.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/AnimationController.h"
 #include "game/Course/ObstacleTuning.h"
@@ -16,7 +19,9 @@ void Toaster::RagdollCollision(const ty::Contact& /*collision*/) {
 
 void Toaster::RagdollTrigger(ty::Collider& other) {
     Obstacle::RagdollTrigger(other);
-    if (isToasting)
+    // A figure left lying in the slot would otherwise be toasted again the moment a toast ends, and never
+    // reset: it has to leave first.
+    if (isToasting || waitingForLeave_)
         return;
     Ragdoll* ragdoll = Ragdoll::Instance.Get();
     if (!ragdoll)
@@ -72,10 +77,25 @@ ty::Routine Toaster::PopUp() {
     if (Ragdoll* ragdoll = Ragdoll::Instance.Get())
         ragdoll->stopResetting = false;
     isToasting = false;
+    waitingForLeave_ = partsInside_ > 0;
+}
+
+void Toaster::OnTriggerBegin(ty::Collider& other) {
+    Obstacle::OnTriggerBegin(other);
+    if (IsRagdoll(other.GetObject()))
+        ++partsInside_;
+}
+
+void Toaster::RagdollTriggerExit(ty::Collider& other) {
+    Obstacle::RagdollTriggerExit(other);
+    partsInside_ = std::max(0, partsInside_ - 1);
+    if (partsInside_ == 0)
+        waitingForLeave_ = false;
 }
 
 void Toaster::ResetRagdoll() {
     isToasting = false;
+    waitingForLeave_ = false;
     if (Ragdoll* ragdoll = Ragdoll::Instance.Get())
         ragdoll->stopResetting = false;
 }
@@ -93,6 +113,13 @@ void Toaster::LetGo() {
         ragdoll->stopResetting = false;
         ragdoll->SetKinematic(false);
     }
+}
+
+void Toaster::OnEnabled() {
+    Obstacle::OnEnabled();
+    // Trigger beginnings and ends were not heard while switched off: count afresh.
+    partsInside_ = 0;
+    waitingForLeave_ = false;
 }
 
 void Toaster::OnDisabled() {

@@ -5,7 +5,9 @@
 // Configuration: `anim` (the AnimationController with the trigger "toast"), `moveUpRigidbody` (the tray's
 // kinematic body), `upStartPos` / `upEndPos` (the tray's two positions), `buttonMoveTime`, `dingSound`.
 // While toasting, the figure does not reset by itself; a toaster switched off or removed mid-toast lets
-// go of the figure at once, so the run never stops for good.
+// go of the figure at once, so the run never stops for good. A toast starts when the figure comes into the
+// slot: a figure still lying in it when a toast is over takes the base hits but is not toasted again until
+// it has left (or been reset), so it can come to rest and the cycle goes on.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -39,8 +41,11 @@ class Toaster : public Obstacle {
 
     void RagdollCollision(const ty::Contact& collision) override;
     void RagdollTrigger(ty::Collider& other) override;
+    void RagdollTriggerExit(ty::Collider& other) override;
+    void OnTriggerBegin(ty::Collider& other) override;
     void CollisionExit() override;
     void ResetRagdoll() override;
+    void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
     void ApplyTuning(const ObstacleTuning& tuning) override;
@@ -53,6 +58,10 @@ class Toaster : public Obstacle {
     ty::Routine PopUp();
     void MoveTray(float share, bool down);
     void LetGo();
+
+    // Parts of the figure inside the slot's trigger, and whether the last toast ended with some there.
+    int partsInside_ = 0;
+    bool waitingForLeave_ = false;
 };
 
 }  // namespace KestroGames::Tumbleyard

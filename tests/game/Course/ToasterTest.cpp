@@ -54,6 +54,29 @@ TEST_F(ToasterTest, TheToastEndsWithTheAnimationAndLetsTheFigureGo) {
     EXPECT_FALSE(ragdoll->stopResetting);
 }
 
+TEST_F(ToasterTest, AFigureStillInTheSlotWhenTheToastIsOverIsNotToastedAgainUntilItLeaves) {
+    Toaster& toaster = ToasterWithFigureInside();
+    limbBody->SetKinematic(true);  // lodged: the tray's pop-up does not throw it out
+    RunSeconds(0.3);
+    ASSERT_TRUE(toaster.isToasting);
+    RunSeconds(double(content::HazardLayout::kToastSeconds) + 0.25 + 1.2);
+    ASSERT_FALSE(toaster.isToasting);
+    const float health = ragdoll->currentHealth;
+    RunSeconds(2.0);
+    // Lying there, it takes the base hits but may reset: no new toast holds it.
+    EXPECT_FALSE(toaster.isToasting);
+    EXPECT_FALSE(ragdoll->stopResetting);
+    EXPECT_LT(ragdoll->currentHealth, health);
+    // Out and back in is a new visit, and a new toast.
+    const Vec3 inside = limb->GetTransform().Position();
+    limbBody->MoveKinematic(Vec3(0, -40, 30), ty::IdentityRotation());
+    RunSeconds(0.2);
+    limbBody->MoveKinematic(inside, ty::IdentityRotation());
+    RunSeconds(0.2);
+    EXPECT_TRUE(toaster.isToasting);
+    EXPECT_TRUE(ragdoll->stopResetting);
+}
+
 TEST_F(ToasterTest, RemovingOrSwitchingOffAToasterMidToastLetsTheFigureResetAgain) {
     for (bool destroy : {true, false}) {
         SCOPED_TRACE(destroy ? "destroyed" : "switched off");

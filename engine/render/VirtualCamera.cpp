@@ -1,5 +1,7 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SceneGraphics.h"
 
 namespace ty {
@@ -77,13 +79,15 @@ float CameraBrain::BlendedFieldOfView(float cameraFieldOfView) const {
 
 void CameraBrain::Step(float dt, VirtualCamera* leading) {
     Transform& camera = GetTransform();
+    Camera* lens = Get<Camera>();
     if (leading != live_.Get()) {
         if (!driving_) {
             homePosition_ = camera.Position();
             homeRotation_ = camera.Rotation();
+            homeFov_ = lens ? lens->FieldOfView() : 0.0f;
         }
         // A new blend starts from wherever the view is now, even halfway through another blend.
-        fromFov_ = driving_ ? BlendedFieldOfView(0.0f) : 0.0f;
+        fromFov_ = driving_ ? BlendedFieldOfView(homeFov_) : 0.0f;
         fromPosition_ = camera.Position();
         fromRotation_ = camera.Rotation();
         targetFov_ = leading ? leading->fieldOfView : 0.0f;
@@ -99,6 +103,10 @@ void CameraBrain::Step(float dt, VirtualCamera* leading) {
     Quat toRotation = leading ? leading->ViewRotation() : homeRotation_;
     camera.SetPositionAndRotation(glm::mix(fromPosition_, toPosition, t),
                                   glm::slerp(fromRotation_, toRotation, t));
+    // The lens follows only when a virtual camera asks for its own; otherwise it stays the camera's (a
+    // zoom control may own it).
+    if (lens && homeFov_ > 0.0f && (fromFov_ > 0.0f || targetFov_ > 0.0f))
+        lens->SetFieldOfView(BlendedFieldOfView(homeFov_));
     if (!leading && t >= 1.0f)
         driving_ = false;
 }

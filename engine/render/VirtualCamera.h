@@ -58,7 +58,8 @@ class CameraBrain : public Component {
     bool IsBlending() const { return driving_ && elapsed_ < blendSeconds; }
     // True while the brain moves the camera (a virtual camera is on, or the blend back has not ended).
     bool IsDriving() const { return driving_; }
-    // Field of view the view should use now; 0 when the camera keeps its own.
+    // Field of view the view should use now, given the camera's own. A Camera on the brain's object gets it
+    // each step while a virtual camera with a field of view of its own is blended to or from.
     float BlendedFieldOfView(float cameraFieldOfView) const;
 
     void Step(float dt, VirtualCamera* leading);
@@ -75,7 +76,7 @@ class CameraBrain : public Component {
     Ref<VirtualCamera> live_;
     Vec3 fromPosition_{0.0f}, homePosition_{0.0f};
     Quat fromRotation_ = IdentityRotation(), homeRotation_ = IdentityRotation();
-    float fromFov_ = 0.0f, targetFov_ = 0.0f;
+    float fromFov_ = 0.0f, targetFov_ = 0.0f, homeFov_ = 0.0f;
     float elapsed_ = 0.0f;
     bool driving_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/VirtualCamera.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SceneGraphics.h"
 #include "support/EngineTest.h"
 
@@ -63,6 +64,28 @@ TEST_F(VirtualCameraTest, BlendsToTheVirtualCameraAndBack) {
     camera_->GetTransform().SetPosition({-12, 1, 0});
     RunFrames(2);
     EXPECT_EQ(CameraPosition(), Vec3(-12, 1, 0));
+}
+
+TEST_F(VirtualCameraTest, TheLensBlendsToAVirtualCamerasFieldOfViewAndBackButIsLeftAloneOtherwise) {
+    Camera& lens = camera_->Add<Camera>();
+    lens.SetFieldOfView(50.0f);
+    vcam_->fieldOfView = 30.0f;
+    vcam_->SetEnabled(true);
+    RunSeconds(0.5);
+    EXPECT_NEAR(lens.FieldOfView(), 40.0f, 1.0f) << "half way, eased";
+    RunSeconds(0.6);
+    EXPECT_NEAR(lens.FieldOfView(), 30.0f, 1e-3f);
+    vcam_->SetEnabled(false);
+    RunSeconds(1.1);
+    EXPECT_NEAR(lens.FieldOfView(), 50.0f, 1e-3f) << "back to the camera's own";
+
+    // A virtual camera without a field of view of its own never touches the lens (a zoom owns it).
+    vcam_->fieldOfView = 0.0f;
+    vcam_->SetEnabled(true);
+    RunSeconds(0.3);
+    lens.SetFieldOfView(65.0f);
+    RunSeconds(1.0);
+    EXPECT_EQ(lens.FieldOfView(), 65.0f);
 }
 
 TEST_F(VirtualCameraTest, HigherPriorityLeadsAndDestroyedCameraCountsAsOff) {

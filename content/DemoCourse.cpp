@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/GameData.h"
 #include "content/HazardTemplates.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -41,7 +42,7 @@ bool ReadVector(const json& entry, const char* key, ty::Vec3& into, std::string_
 std::filesystem::path DemoCourseFile() {
     if (!ChosenFile().empty())
         return ChosenFile();
-    return std::filesystem::path(TUMBLEYARD_DATA_DIR) / "demo-course.json";
+    return GameDataFile("demo-course.json");
 }
 
 void UseDemoCourseFile(const std::filesystem::path& file) {

@@ -1,9 +1,11 @@
 #include "content/ObstacleCatalogueFile.h"
 
+#include "content/GameData.h"
+
 namespace content {
 
 std::filesystem::path ObstacleCatalogueFile() {
-    return std::filesystem::path(TUMBLEYARD_DATA_DIR) / "obstacles.json";
+    return GameDataFile("obstacles.json");
 }
 
 KestroGames::Tumbleyard::ObstacleCatalogueEntries LoadObstacleCatalogue(

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -47,7 +48,7 @@ void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& s
 }  // namespace
 
 std::filesystem::path ServiceSettingsFile() {
-    return std::filesystem::path(TUMBLEYARD_DATA_DIR) / "services.json";
+    return GameDataFile("services.json");
 }
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {

@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -33,16 +32,6 @@ constexpr int kWarmUpSteps = 25;
 constexpr int kMeasuredSteps = 1500;
 constexpr int kKickEvery = 100;
 constexpr int kCoinLayer = 8;
-
-// ---- Bullet's heap allocations: what its pooled allocator had to take from the heap ----
-
-uint64_t BulletHeapAllocations() {
-    return ty::BulletMemory::HeapAllocations();
-}
-
-uint64_t AllAllocations() {
-    return ty::bench::AllocationCount();
-}
 
 // ---- the scene, described once and built twice ----
 
@@ -190,8 +179,8 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     int step = 0;
     for (; step < kWarmUpSteps; ++step)
         world.PhysicsStep(kStep);
-    uint64_t allocationsBefore = AllAllocations();
-    uint64_t bulletBefore = BulletHeapAllocations();
+    uint64_t allocationsBefore = ty::bench::AllocationCount();
+    uint64_t bulletBefore = ty::BulletMemory::HeapAllocations();
     int measured = 0;
     for (auto _ : state) {
         if (step % kKickEvery == 0)
@@ -200,10 +189,10 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
         ++step;
         ++measured;
     }
-    uint64_t allocations = AllAllocations() - allocationsBefore;
+    uint64_t allocations = ty::bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_step"] = double(allocations) / double(std::max(measured, 1));
     state.counters["bullet_allocs_per_step"] =
-        double(BulletHeapAllocations() - bulletBefore) / double(std::max(measured, 1));
+        double(ty::BulletMemory::HeapAllocations() - bulletBefore) / double(std::max(measured, 1));
     state.counters["touching_pairs"] = double(world.TouchingPairCount());
     for (auto& j : joints)
         world.RemoveJoint(*j);

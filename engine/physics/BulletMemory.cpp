@@ -106,12 +106,9 @@ void Free(void* memory) {
     pool.heads[c] = block;
 }
 
-std::atomic<bool> installed{false};
-
 bool Install() {
     btAlignedAllocSetCustom(AllocateUnaligned, Free);
     btAlignedAllocSetCustomAligned(Allocate, Free);
-    installed = true;
     return true;
 }
 
@@ -121,7 +118,7 @@ const bool installedAtStart = Install();
 }  // namespace
 
 bool Installed() {
-    return installed && installedAtStart;
+    return installedAtStart;
 }
 
 uint64_t Requests() {

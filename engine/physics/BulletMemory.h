@@ -14,7 +14,8 @@ namespace ty::BulletMemory {
 
 inline constexpr std::size_t kLargestPooled = 4096;
 
-// Whether Bullet's requests come here (false only if something replaced the allocator afterwards).
+// Whether the pool was installed at start. (Bullet cannot tell whether something replaced its allocator
+// since.) Calling it also keeps this file, and so its installation, linked into every program with physics.
 bool Installed();
 // Requests Bullet made, and how many of them had to go to the heap.
 uint64_t Requests();

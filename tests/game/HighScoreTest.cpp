@@ -100,10 +100,18 @@ TEST_F(HighScoreTest, TheCelebrationSpiralsOutThenFliesToTheCorner) {
     hs.AddScore(5);
     const ty::Transform& text = hs.highscoreText->GetTransform();
     const ty::Transform& grower = spinner_->GetTransform();
+    RunFrames(1);  // frames of 1/60 s from here on
     hs.ResetScore();
-    // The first step runs at once; every placement stays in the plane.
+    // The first step runs at once: a fifteenth of the turn (24 degrees) out at radius 10 + 140 / 15, around
+    // the start (-100, 200), whose z is dropped.
+    EXPECT_TRUE(hs.highscoreText->GetObject().IsActive());
+    EXPECT_NEAR(text.LocalPosition().x, -82.338f, 1e-2f);
+    EXPECT_NEAR(text.LocalPosition().y, 207.864f, 1e-2f);
+    RunFrames(1);
+    EXPECT_NEAR(text.LocalPosition().x, -80.818f, 1e-2f);
+    EXPECT_NEAR(text.LocalPosition().y, 221.303f, 1e-2f);
+    // Every placement stays in the plane, between the inner and outer radius.
     float maxRadius = 0.0f;
-    ty::Vec2 lastSpiral(0.0f);
     while (spinner_->IsEnabled()) {
         const ty::Vec3 p = text.LocalPosition();
         EXPECT_EQ(p.z, 0.0f);
@@ -111,7 +119,6 @@ TEST_F(HighScoreTest, TheCelebrationSpiralsOutThenFliesToTheCorner) {
         EXPECT_GE(r, 10.0f - 1e-3f);
         EXPECT_LE(r, 150.0f + 1e-3f);
         maxRadius = std::max(maxRadius, r);
-        lastSpiral = ty::Vec2(p);
         RunFrames(1);
     }
     EXPECT_NEAR(maxRadius, 150.0f, 1e-3f) << "the spiral ends on its outer radius";
@@ -125,7 +132,6 @@ TEST_F(HighScoreTest, TheCelebrationSpiralsOutThenFliesToTheCorner) {
     EXPECT_EQ(grower.LocalScale(), hs.targetScale);
     EXPECT_FALSE(hs.highscoreText->GetObject().IsActive());
     EXPECT_EQ(hs.highscoreUItext->Text(), "5");
-    (void)lastSpiral;
 }
 
 TEST_F(HighScoreTest, AnEqualOrLowerRunKeepsTheOldBest) {

@@ -1,6 +1,8 @@
 // Press walls: every press moves in step with the game clock, whenever it was placed.
 #include "game/Course/PressWall.h"
 
+#include <vector>
+
 #include "game/Course/ObstaclePartRelay.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
@@ -40,33 +42,54 @@ class PressWallTest : public ObstacleTest {
 };
 
 TEST_F(PressWallTest, StandAtTheirStartsAtTimeZeroAndMoveInStepWheneverPlaced) {
-    for (auto movement : {PressWall::Movement::leftRight, PressWall::Movement::upDown}) {
-        SCOPED_TRACE(int(movement));
-        const float begun = ty::Time::Now();
-        PressWall& early = MakePress(Vec3(0, 0, 0), movement);
-        if (begun == 0.0f) {
-            // Game time 0: both walls where they were built.
-            EXPECT_EQ(Local(*early.leftWall), Vec3(0, 0, -0.9f));
-            EXPECT_EQ(Local(*early.rightWall), Vec3(0, 0, 0.9f));
+    // Plates built at z = -0.9 and +0.9, 0.8 closings a second, targets 0.12 from the middle: closed at
+    // 1.25 s, open again at 2.5 s, half-way at 0.625 s and 1.875 s. Up-down presses lift the left plate to
+    // (0, 0.12, 0) and lower the right one to (0, -0.12, 0) from the same starts.
+    struct Sample {
+        float time;
+        Vec3 left, right;
+    };
+    struct Case {
+        PressWall::Movement movement;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {PressWall::Movement::leftRight,
+         {{0.625f, {0, 0, -0.51f}, {0, 0, 0.51f}},
+          {1.25f, {0, 0, -0.12f}, {0, 0, 0.12f}},
+          {1.875f, {0, 0, -0.51f}, {0, 0, 0.51f}},
+          {2.5f, {0, 0, -0.9f}, {0, 0, 0.9f}}}},
+        {PressWall::Movement::upDown,
+         {{0.625f, {0, 0.06f, -0.45f}, {0, -0.06f, 0.45f}},
+          {1.25f, {0, 0.12f, 0}, {0, -0.12f, 0}},
+          {1.875f, {0, 0.06f, -0.45f}, {0, -0.06f, 0.45f}},
+          {2.5f, {0, 0, -0.9f}, {0, 0, 0.9f}}}},
+    };
+    // One physics step per frame; a plate is within one step's travel (0.0125) of its place at the clock.
+    const float frame = 0.02f;
+    const float tolerance = 0.015f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.movement));
+        Restart();
+        content::DefineCourseLayers();
+        PressWall& early = MakePress(Vec3(0, 0, 0), c.movement);
+        // The first step, at game time 0: both walls where they were built.
+        RunFrames(1, frame);
+        EXPECT_NEAR(glm::distance(Local(*early.leftWall), Vec3(0, 0, -0.9f)), 0.0f, tolerance);
+        EXPECT_NEAR(glm::distance(Local(*early.rightWall), Vec3(0, 0, 0.9f)), 0.0f, tolerance);
+        RunSeconds(0.37 - ty::Time::Now(), frame);
+        PressWall& late = MakePress(Vec3(0, 20, 0), c.movement);
+        for (const Sample& sample : c.samples) {
+            SCOPED_TRACE(sample.time);
+            RunSeconds(double(sample.time) - ty::Time::Now(), frame);
+            for (const PressWall* press : {&early, &late}) {
+                EXPECT_NEAR(glm::distance(Local(*press->leftWall), sample.left), 0.0f, tolerance);
+                EXPECT_NEAR(glm::distance(Local(*press->rightWall), sample.right), 0.0f, tolerance);
+            }
+            // Placed 0.37 s apart, they still stand exactly alike.
+            EXPECT_NEAR(glm::distance(Local(*early.leftWall), Local(*late.leftWall)), 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::distance(Local(*early.rightWall), Local(*late.rightWall)), 0.0f, 1e-4f);
         }
-        RunSeconds(0.37);
-        PressWall& late = MakePress(Vec3(0, 20, 0), movement);
-        float travelled = 0.0f;
-        for (int i = 0; i < 150; ++i) {
-            RunPhysicsSteps(1);
-            EXPECT_NEAR(glm::distance(Local(*early.leftWall), Local(*late.leftWall)), 0.0f, 1e-4f) << i;
-            EXPECT_NEAR(glm::distance(Local(*early.rightWall), Local(*late.rightWall)), 0.0f, 1e-4f) << i;
-            travelled = std::max(travelled, glm::distance(Local(*late.leftWall), Vec3(0, 0, -0.9f)));
-            // The walls follow the clock: within one step's travel of where the game time puts them.
-            const float s = late.Progress(ty::Time::Now());
-            const Vec3 expected = Vec3(0, 0, -0.9f) + (late.LeftTarget() - Vec3(0, 0, -0.9f)) * s;
-            EXPECT_NEAR(glm::distance(Local(*late.leftWall), expected), 0.0f, 0.013f) << i;
-        }
-        // Three seconds at 0.8 closings a second: the walls went all the way and back.
-        EXPECT_GT(travelled, 0.7f);
-        ty::Destroy(early.GetObject());
-        ty::Destroy(late.GetObject());
-        RunFrames(1);
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -50,9 +51,12 @@ class PlayerTest : public ty::testing::EngineTest {
 
 TEST_F(PlayerTest, WakingPublishesTheProfileAndMakesTheDataFolder) {
     EXPECT_EQ(Player::Instance.Get(), player_);
-    EXPECT_TRUE(std::filesystem::is_directory(DataFolder()));
+    // A fresh install: nothing has made the folder yet.
+    std::filesystem::remove_all(DataFolder());
+    ASSERT_FALSE(std::filesystem::exists(DataFolder()));
     Player& later = ty::SceneObject::Create("second player").Add<Player>();
     EXPECT_EQ(Player::Instance.Get(), &later) << "the last profile to wake wins";
+    EXPECT_TRUE(std::filesystem::is_directory(DataFolder()));
 }
 
 TEST_F(PlayerTest, ChangeMoneyDoublesOnlyGainsThatAskWhileTheBonusRuns) {

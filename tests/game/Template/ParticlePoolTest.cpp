@@ -183,6 +183,7 @@ TEST_F(ParticlePoolTest, CoinsPassThroughEachOtherAndTheFigureButLandOnTheGround
 TEST_F(ParticlePoolTest, TheEleventhHitBurstRestartsTheFirstWhereverItIsShowing) {
     MakeCourse();
     ty::ParticleEffect* first = pool->hitPool.Front();
+    ty::ParticleEffect* second = pool->hitPool.At(1);
     for (int i = 0; i < 10; ++i)
         pool->SpawnCoin(Vec3(0, 1, float(i)), Vec3(0));
     RunFrames(3);
@@ -194,8 +195,9 @@ TEST_F(ParticlePoolTest, TheEleventhHitBurstRestartsTheFirstWhereverItIsShowing)
     EXPECT_TRUE(first->IsEmitting());
     RunFrames(1);
     EXPECT_GT(first->AliveCount(), aliveBefore) << "the reused burst did not fire again";
-    EXPECT_EQ(pool->hitPool.Front(), pool->hitPool.At(0));
-    EXPECT_NE(pool->hitPool.Front(), first);
+    // Oldest first: the twelfth hit takes the burst the second one used.
+    EXPECT_EQ(pool->hitPool.Front(), second);
+    EXPECT_EQ(pool->hitPool.At(pool->hitPool.Size() - 1), first);
 }
 
 TEST_F(ParticlePoolTest, AnExplosionPlaysEveryTimeItsTurnComesRound) {

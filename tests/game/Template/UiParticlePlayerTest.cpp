@@ -99,8 +99,9 @@ TEST_F(UiParticlePlayerTest, CollectMoneySetsOneBurstPerCoinUpToFiftyAndAnnounce
         EXPECT_NEAR(flight->bursts.back().time, c.lastBurst, 1e-6f);
         RunSeconds(0.3);
         EXPECT_EQ(flight->EmittedSincePlay(), c.emitted);
-        EXPECT_EQ(particles->moneyCollectorPool.Front(), particles->moneyCollectorPool.At(0));
-        EXPECT_NE(particles->moneyCollectorPool.Front(), flight) << "the flight went to the back";
+        const auto& flights = particles->moneyCollectorPool;
+        EXPECT_EQ(flights.At(flights.Size() - 1), flight) << "the flight went to the back";
+        EXPECT_NE(flights.Front(), flight);
         Restart();
     }
 }

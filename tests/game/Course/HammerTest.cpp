@@ -1,6 +1,8 @@
 // The hammer: swings to its largest angle, turns back at once on meeting the ground, eases home.
 #include "game/Course/Hammer.h"
 
+#include <cmath>
+
 #include "content/HazardTemplates.h"
 #include "content/ObstacleCatalogueFile.h"
 #include "game/Course/ObstacleTemplates.h"
@@ -33,6 +35,25 @@ class HammerTest : public ObstacleTest {
         GiveSounds(hammer, 4, 0.05);
         root.SetActive(true);
         return hammer;
+    }
+
+    // The figure far away, with hips that keep `hipsVelocity` until something pushes them, and a ball
+    // of the figure at `at` moving with `velocity`.
+    ty::RigidBody& FigureWithBall(Vec3 hipsVelocity, Vec3 at, Vec3 velocity, bool falls) {
+        MakeCoinPool();
+        MakeFigure(Vec3(0, -40, 30), Vec3(0.2f), false);
+        hipsSpeed->SetEnabled(false);
+        hips->SetVelocity(hipsVelocity);
+        ty::SceneObject& ball = ty::SceneObject::Create("ball");
+        ball.SetLayer(content::CourseLayer::Ragdoll);
+        ball.GetTransform().SetPosition(at);
+        ball.Add<ty::SphereCollider>().SetRadius(0.15f);
+        auto& body = ball.Add<ty::RigidBody>();
+        body.SetMass(2.0f);
+        body.SetUseGravity(falls);
+        body.SetSleepThresholds(0.0f, 0.0f);
+        body.SetVelocity(velocity);
+        return body;
     }
 
     float Swung(const Hammer& hammer) const {
@@ -74,6 +95,77 @@ TEST_F(HammerTest, TurnsBackAtOnceOnMeetingTheGroundAndSoundsOnce) {
         EXPECT_LE(*it, *(it - 1) + 1e-3f);
     EXPECT_LT(angles.back(), *peak - 3.0f);
     EXPECT_EQ(hammer.currentSound, 1);
+}
+
+TEST_F(HammerTest, ACountedHitThrowsTheStruckPartAndTheHipsAwayFromTheHead) {
+    // The head stands still at (0, 1.5, 0), 0.3 across; balls come at it from three sides.
+    struct Case {
+        const char* from;
+        Vec3 at, velocity;
+        bool falls;
+        Vec3 away;
+    };
+    const Case cases[] = {
+        {"above", Vec3(0, 1.95f, 0), Vec3(0), true, Vec3(0, 1, 0)},
+        {"the +z side", Vec3(0, 1.5f, 0.8f), Vec3(0, 0, -3), false, Vec3(0, 0, 1)},
+        {"the -z side", Vec3(0, 1.5f, -0.8f), Vec3(0, 0, 3), false, Vec3(0, 0, -1)},
+    };
+    const Vec3 hipsBefore(3, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Restart();
+        content::DefineCourseLayers();
+        ty::RigidBody& ball = FigureWithBall(hipsBefore, c.at, c.velocity, c.falls);
+        Hammer& hammer = MakeHammer(90.0f);
+        hammer.swingSpeed = 0.0f;
+        hammer.hitForce = 4.0f;
+        hammer.minHipsVelocity = 1.0f;
+        float fastestAway = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            RunPhysicsSteps(1);
+            fastestAway = std::max(fastestAway, glm::dot(ball.Velocity(), c.away));
+        }
+        const float hits = 100.0f - ragdoll->currentHealth;
+        ASSERT_EQ(hits, 1.0f);
+        // The hips take the same velocity change as the struck part: hitForce, straight away from the head.
+        const Vec3 change = hips->Velocity() - hipsBefore;
+        EXPECT_NEAR(glm::distance(change, c.away * 4.0f), 0.0f, 1e-3f);
+        EXPECT_GT(fastestAway, 3.5f) << "the ball was not thrown off";
+    }
+}
+
+TEST_F(HammerTest, OnlyACountedHitTurnsTheSwingBack) {
+    // A ball hangs in the head's path about 30 degrees into the swing; hips below the least speed make
+    // the touch not count, and the hammer swings on through it.
+    struct Case {
+        float hipsSpeed;
+        bool counted;
+    };
+    for (const Case& c : {Case{3.0f, true}, Case{0.5f, false}}) {
+        SCOPED_TRACE(c.hipsSpeed);
+        Restart();
+        content::DefineCourseLayers();
+        const float arc = glm::radians(40.0f);
+        FigureWithBall(Vec3(c.hipsSpeed, 0, 0), Vec3(0, 1.5f * std::cos(arc), -1.5f * std::sin(arc)), Vec3(0),
+                       false);
+        Hammer& hammer = MakeHammer(90.0f);
+        hammer.minHipsVelocity = 1.0f;
+        hammer.hitForce = 4.0f;
+        float most = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            RunPhysicsSteps(1);
+            most = std::max(most, Swung(hammer));
+        }
+        if (c.counted) {
+            EXPECT_FLOAT_EQ(ragdoll->currentHealth, 99.0f);
+            EXPECT_GT(most, 20.0f);
+            EXPECT_LT(most, 36.0f) << "the hit did not turn the hammer back";
+        } else {
+            EXPECT_FLOAT_EQ(ragdoll->currentHealth, 100.0f);
+            EXPECT_NEAR(most, 90.0f, 0.01f);
+            EXPECT_EQ(hips->Velocity(), Vec3(c.hipsSpeed, 0, 0)) << "an uncounted touch pushed the hips";
+        }
+    }
 }
 
 TEST_F(HammerTest, TheShippedTemplatesAreTunedFromTheCatalogue) {

@@ -1,13 +1,17 @@
 // The toaster: one toast per visit, base trigger hits meanwhile, and it never keeps the figure for good.
 #include "game/Course/Toaster.h"
 
+#include <cmath>
+
 #include "content/HazardTemplates.h"
 #include "engine/render/AnimationController.h"
+#include "game/Course/BurningRagdoll.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
 namespace obstacle_testing {
 namespace {
 
+using KestroGames::Tumbleyard::BurningRagdoll;
 using KestroGames::Tumbleyard::Toaster;
 
 class ToasterTest : public ObstacleTest {
@@ -22,7 +26,96 @@ class ToasterTest : public ObstacleTest {
         toaster.SetConvex(false);
         return toaster;
     }
+    // The figure's burned look, handed to the controller as the course wires it.
+    BurningRagdoll& GiveBurnLook() {
+        ty::SceneObject& look = ty::SceneObject::Create("figure look");
+        fire = &ty::SceneObject::Create("fire", &look.GetTransform());
+        fire->SetActive(false);
+        BurningRagdoll& burn = look.Add<BurningRagdoll>();
+        burn.particle = fire;
+        ragdoll->BurningRagdoll = &burn;
+        return burn;
+    }
+    static float TrayHeight(const Toaster& toaster) {
+        return toaster.moveUpRigidbody->GetObject().GetTransform().Position().y;
+    }
+    ty::SceneObject* fire = nullptr;
 };
+
+TEST_F(ToasterTest, ComingIntoTheSlotBurnsTheFigureOnceAndHoldsItFromResetting) {
+    MakeCoinPool();
+    MakeFigure(Vec3(0, -40, 30), Vec3(0.2f), false);
+    BurningRagdoll& burn = GiveBurnLook();
+    ty::SceneObject& root = ty::Clone(content::BuildToasterTemplate(), Vec3(0.0f), ty::IdentityRotation());
+    Toaster& toaster = *root.Get<Toaster>();
+    toaster.SetConvex(false);
+    RunSeconds(0.5);
+    EXPECT_FALSE(burn.isBurning) << "burnt before it came in";
+    EXPECT_FALSE(ragdoll->stopResetting);
+
+    limb->GetTransform().SetPosition(Vec3(0, 1.6f, 0));
+    RunPhysicsSteps(2);
+    EXPECT_TRUE(toaster.isToasting);
+    EXPECT_TRUE(burn.isBurning);
+    EXPECT_TRUE(fire->IsActive());
+    EXPECT_TRUE(ragdoll->stopResetting);
+}
+
+TEST_F(ToasterTest, TheTraySinksForTheToastAndTheDingPopsItBackUp) {
+    Toaster& toaster = ToasterWithFigureInside();
+    ASSERT_TRUE(toaster.dingSound);
+    // The tray stands up at 1.05 and goes down to 0.35 in a quarter of a second, both ways.
+    const float up = 1.05f, down = 0.35f;
+    EXPECT_NEAR(TrayHeight(toaster), up, 1e-4f);
+    float toastBegan = -1.0f, dinged = -1.0f, downAt = -1.0f, upAgainAt = -1.0f;
+    float previous = TrayHeight(toaster);
+    bool wentUp = false;
+    while (ty::Time::Now() < 4.0f) {
+        RunFrames(1);
+        const float now = ty::Time::Now();
+        const float y = TrayHeight(toaster);
+        if (toastBegan < 0.0f && toaster.isToasting)
+            toastBegan = now;
+        if (dinged < 0.0f && toaster.dingSound->IsPlaying())
+            dinged = now;
+        if (downAt < 0.0f && std::abs(y - down) < 1e-3f)
+            downAt = now;
+        if (dinged < 0.0f) {
+            EXPECT_LE(y, previous + 1e-4f) << "the tray rose before the ding, at " << now;
+        } else {
+            wentUp = wentUp || y > previous + 1e-4f;
+            EXPECT_GE(y, previous - 1e-4f) << "the tray sank after the ding, at " << now;
+            if (upAgainAt < 0.0f && std::abs(y - up) < 1e-3f)
+                upAgainAt = now;
+        }
+        previous = y;
+    }
+    ASSERT_GE(toastBegan, 0.0f);
+    ASSERT_GE(downAt, 0.0f) << "the tray never went all the way down";
+    EXPECT_LE(downAt - toastBegan, 0.25f + 0.1f);
+    // The ding comes with the end of the two-second toast, and the tray is up a quarter second later.
+    ASSERT_GE(dinged, 0.0f) << "no ding";
+    EXPECT_NEAR(dinged - toastBegan, content::HazardLayout::kToastSeconds, 0.1f);
+    EXPECT_TRUE(wentUp);
+    ASSERT_GE(upAgainAt, 0.0f) << "the tray never came back up";
+    EXPECT_LE(upAgainAt - dinged, 0.25f + 0.1f);
+}
+
+TEST_F(ToasterTest, AFigureResetMidToastClearsTheToastAndTheHold) {
+    Toaster& toaster = ToasterWithFigureInside();
+    RunSeconds(0.5);
+    ASSERT_TRUE(toaster.isToasting);
+    ASSERT_TRUE(ragdoll->stopResetting);
+    // The reset puts the figure back at the start, out of the slot.
+    limb->GetTransform().SetPosition(Vec3(0, -40, 30));
+    Ragdoll::OnRagdollReset.Raise();
+    EXPECT_FALSE(toaster.isToasting);
+    EXPECT_FALSE(ragdoll->stopResetting);
+    // The toast still running winds down without taking hold again.
+    RunSeconds(double(content::HazardLayout::kToastSeconds) + 1.5);
+    EXPECT_FALSE(toaster.isToasting);
+    EXPECT_FALSE(ragdoll->stopResetting);
+}
 
 TEST_F(ToasterTest, AFigureStayingInWhileItToastsOnlyTakesTheBaseHits) {
     Toaster& toaster = ToasterWithFigureInside();

@@ -2,6 +2,7 @@
 #include "game/Course/Spring.h"
 
 #include "content/HazardTemplates.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
 namespace obstacle_testing {
@@ -29,6 +30,75 @@ class SpringTest : public ObstacleTest {
         limbBody->SetVelocity(Vec3(0.0f));
     }
 };
+
+TEST_F(SpringTest, AnAcceptedTouchStopsTheHipsWhetherOrNotItCounts) {
+    struct Case {
+        float minHipsVelocity;
+        float healthLost;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{100.0f, 0.0f}}) {
+        SCOPED_TRACE(c.minHipsVelocity);
+        Restart();
+        content::DefineCourseLayers();
+        MakeCoinPool();
+        MakeFigure(Vec3(0, -40, 30), Vec3(0.2f), false);
+        hipsSpeed->SetEnabled(false);
+        hips->SetVelocity(Vec3(0, -2, 3));
+        Spring& spring = MakeSpring();
+        spring.minHipsVelocity = c.minHipsVelocity;
+        RunSeconds(0.3);
+        ASSERT_EQ(hips->Velocity(), Vec3(0, -2, 3));
+        const float rest = TopHeight(spring);
+        LayOn(true);
+        float highest = rest;
+        for (int i = 0; i < 12; ++i) {
+            RunPhysicsSteps(1);
+            highest = std::max(highest, TopHeight(spring));
+        }
+        EXPECT_EQ(hips->Velocity(), Vec3(0.0f)) << "the hips kept their speed";
+        EXPECT_GT(highest, rest + 0.5f) << "the top did not shoot out";
+        EXPECT_FLOAT_EQ(ragdoll->currentHealth, 100.0f - c.healthLost);
+    }
+}
+
+TEST_F(SpringTest, TheCoilStretchesWithThePlateAndTheTopJigglesAboveItsTarget) {
+    // Extended top at y = 1.2, rest at 0.199: a reach of 1.001. The jiggle adds 0.5 e^(-3e) sin(20e) to
+    // the target height: at most +0.399 (e = 0.071 s) and, within the 0.3 s jiggle, down to -0.249
+    // (e = 0.228 s), where the coil is drawn 100 - (100 - 30) * 0.249 / 1.001 = 82.56.
+    MakeCoinPool();
+    MakeFigure(Vec3(0, -40, 30), Vec3(0.2f), false);
+    SetHipsSpeed(3.0f);
+    Spring& spring = MakeSpring();
+    ASSERT_TRUE(spring.springMesh);
+    RunSeconds(0.3);
+    spring.springMesh->SetBlendShapeWeight(Spring::kStretchShape, 30.0f);
+    LayOn(true);
+    float highest = 0.0f, most = 0.0f, leastInJiggle = 100.0f;
+    float fullAt = -1.0f;
+    const float began = ty::Time::Now();
+    while (ty::Time::Now() - began < 1.0f) {
+        RunFrames(1);
+        const float weight = spring.springMesh->GetBlendShapeWeight(Spring::kStretchShape);
+        EXPECT_GE(weight, 30.0f - 1e-3f);
+        EXPECT_LE(weight, 100.0f + 1e-3f);
+        most = std::max(most, weight);
+        if (fullAt < 0.0f && weight > 100.0f - 1e-3f)
+            fullAt = ty::Time::Now();
+        // The jiggle runs 0.3 s from full stretch; only its dip slackens the coil.
+        if (fullAt >= 0.0f && ty::Time::Now() - fullAt < 0.27f)
+            leastInJiggle = std::min(leastInJiggle, weight);
+        highest = std::max(highest, TopHeight(spring));
+        if (ty::Time::Now() - began > 0.05f)
+            LayOn(false);
+    }
+    EXPECT_NEAR(most, 100.0f, 1e-3f) << "never fully stretched";
+    EXPECT_NEAR(leastInJiggle, 82.56f, 0.5f);
+    EXPECT_NEAR(highest, 1.2f + 0.399f, 0.04f);
+    // Over: the plate rests and the coil is drawn as it was before the bounce.
+    EXPECT_NEAR(TopHeight(spring), 0.199f, 1e-3f);
+    EXPECT_FLOAT_EQ(spring.springMesh->GetBlendShapeWeight(Spring::kStretchShape), 30.0f);
+    EXPECT_FALSE(log_->Contains("does not exist on mesh"));
+}
 
 TEST_F(SpringTest, ATouchWithinTwoSecondsIsIgnoredAndOneAfterBouncesAndHurts) {
     MakeCoinPool();

@@ -1,6 +1,8 @@
 // Pistons: staggered endless strokes, and a trigger that shoves without hurting.
 #include "game/Course/MoveUpDown.h"
 
+#include <vector>
+
 #include "engine/tween/TweenSystem.h"
 #include "game/Course/ObstaclePartRelay.h"
 #include "tests/game/Course/ObstacleFixture.h"
@@ -73,6 +75,36 @@ TEST_F(MoveUpDownTest, EachPistonStartsATenthOfASecondAfterTheOneBeforeAndGoesOn
     // A stroke is a second out and back: four seconds see about four of them, not just one.
     EXPECT_GE(returns[0], 3);
     EXPECT_GE(returns[1], 3);
+}
+
+TEST_F(MoveUpDownTest, EveryStrokeSoundsHalfWayOutAndStaggeredPistonsShareOneSound) {
+    // Strokes of 0.5 s out and 0.5 s back: the first piston sounds 0.1 + 0.25 s in, then every second.
+    // The second piston's half-way mark comes 0.1 s after the first's, inside the quarter-second gap
+    // forced sounds keep, so a pair sounds no more often than one piston.
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        Restart();
+        content::DefineCourseLayers();
+        MoveUpDown& pistons = MakePistons(count);
+        GiveSounds(pistons, 4, 0.05);
+        std::vector<float> sounds;
+        int heard = pistons.currentSound;
+        while (ty::Time::Now() < 3.0f) {
+            RunFrames(1);
+            if (pistons.currentSound == heard)
+                continue;
+            EXPECT_EQ(pistons.currentSound, heard + 1) << "two sounds in one frame";
+            heard = pistons.currentSound;
+            sounds.push_back(ty::Time::Now());
+            EXPECT_TRUE(pistons.audioSource[size_t(heard - 1) % 4]->IsPlaying());
+        }
+        ASSERT_EQ(sounds.size(), 3u);
+        const float frame = 1.0f / 60.0f;
+        EXPECT_GE(sounds[0], 0.35f - 1e-3f);
+        EXPECT_LE(sounds[0], 0.35f + 3.0f * frame);
+        EXPECT_NEAR(sounds[1] - sounds[0], 1.0f, frame + 1e-3f);
+        EXPECT_NEAR(sounds[2] - sounds[1], 1.0f, frame + 1e-3f);
+    }
 }
 
 TEST_F(MoveUpDownTest, AFigureRestingInTheTriggerIsShovedEveryStepAndNotHurt) {

@@ -136,4 +136,58 @@ TEST_F(MapDragControllerTest, NoPanWhileAHazardIsDraggedAndNeverBelowTheLowerZLi
     EXPECT_FLOAT_EQ(controller->minYposition, -3.0f);
 }
 
+TEST_F(MapDragControllerTest, FollowingADraggedHazardClosesTheSharedPartOfTheWayInYAndZOnly) {
+    // From (-20, 12, 0) towards the hazard at (5, 0, 20) with the offset (0, 2, -3): the point (-20, 2, 17).
+    struct Case {
+        const char* name;
+        float speed;
+        Vec3 hazard;
+        int calls;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"a quarter of the way", 0.25f, Vec3(5, 0, 20), 1, Vec3(-20, 9.5f, 4.25f)},
+        {"eight frames of it", 0.25f, Vec3(5, 0, 20), 8,
+         Vec3(-20, 2.0f + 10.0f * 0.100113f, 17.0f * 0.899887f)},
+        {"a speed above one arrives", 1.5f, Vec3(5, 0, 20), 1, Vec3(-20, 2, 17)},
+        {"a negative speed stays", -1.0f, Vec3(5, 0, 20), 1, Vec3(-20, 12, 0)},
+        {"never below the lower z limit", 1.0f, Vec3(0, 4, -30), 1, Vec3(-20, 6, -5)},
+    };
+    ty::Transform& hazard = ty::SceneObject::Create("dragged hazard").GetTransform();
+    controller->offset = Vec3(7, 2, -3);  // its x is never used
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->GetTransform().SetPosition({-20, 12, 0});
+        controller->offCameraSpeed = c.speed;
+        hazard.SetPosition(c.hazard);
+        for (int i = 0; i < c.calls; ++i)
+            controller->FollowTarget(hazard);
+        EXPECT_NEAR(glm::distance(CameraPos(), c.expected), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(MapDragControllerTest, AResetPutsTheCameraBackAtTheEndOfAFrameWhateverMovedItDuringIt) {
+    // Follow mode pulls the camera towards the figure every physics step, and a fling's inertia pushes it
+    // every frame.
+    controller->OnToggleChanged();
+    ragdoll->GetTransform().SetPosition({0, -30, 20});
+    RunSeconds(1.0);
+    ASSERT_GT(glm::distance(CameraPos(), controller->startPosition), 5.0f);
+    EXPECT_EQ(controller->startPosition, Vec3(-20, 12, 0)) << "where it woke";
+    controller->dragVelocity = Vec3(0, 40, 40);
+    controller->RagdollReset();
+    EXPECT_NE(CameraPos(), controller->startPosition) << "not at once: after the next physics step";
+    int frames = 0;
+    while (CameraPos() != controller->startPosition && frames < 4) {
+        RunFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(CameraPos(), controller->startPosition) << "never put back";
+    EXPECT_LE(frames, 3);
+    // Follow mode carries on from there.
+    controller->dragVelocity = Vec3(0.0f);
+    RunSeconds(0.5);
+    EXPECT_LT(CameraPos().y, 12.0f);
+}
+
 }  // namespace

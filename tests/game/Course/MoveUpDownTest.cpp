@@ -87,16 +87,20 @@ TEST_F(MoveUpDownTest, EveryStrokeSoundsHalfWayOutAndStaggeredPistonsShareOneSou
         content::DefineCourseLayers();
         MoveUpDown& pistons = MakePistons(count);
         GiveSounds(pistons, 4, 0.05);
+        // The sounds are 0.05 s long, so every start shows as a source going from quiet to playing.
         std::vector<float> sounds;
-        int heard = pistons.currentSound;
+        std::vector<bool> playing(pistons.audioSource.size(), false);
         while (ty::Time::Now() < 3.0f) {
             RunFrames(1);
-            if (pistons.currentSound == heard)
-                continue;
-            EXPECT_EQ(pistons.currentSound, heard + 1) << "two sounds in one frame";
-            heard = pistons.currentSound;
-            sounds.push_back(ty::Time::Now());
-            EXPECT_TRUE(pistons.audioSource[size_t(heard - 1) % 4]->IsPlaying());
+            int started = 0;
+            for (size_t i = 0; i < playing.size(); ++i) {
+                const bool now = pistons.audioSource[i]->IsPlaying();
+                started += now && !playing[i] ? 1 : 0;
+                playing[i] = now;
+            }
+            EXPECT_LE(started, 1) << "two sounds in one frame";
+            if (started > 0)
+                sounds.push_back(ty::Time::Now());
         }
         ASSERT_EQ(sounds.size(), 3u);
         const float frame = 1.0f / 60.0f;

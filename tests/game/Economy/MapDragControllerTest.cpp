@@ -136,4 +136,37 @@ TEST_F(MapDragControllerTest, NoPanWhileAHazardIsDraggedAndNeverBelowTheLowerZLi
     EXPECT_FLOAT_EQ(controller->minYposition, -3.0f);
 }
 
+TEST_F(MapDragControllerTest, EveryKindOfMoveStopsAtTheLowerZLimit) {
+    // Each way the camera moves along z, pushed well past the lower limit (-5) from just above it.
+    struct Case {
+        const char* how;
+        bool smoothDrag;
+        bool follow;
+    };
+    const Case cases[] = {
+        {"a drag that jumps", false, false},
+        {"an eased drag and its inertia", true, false},
+        {"following the figure", false, true},
+    };
+    for (const Case& c : cases) {
+        controller->smoothDrag = c.smoothDrag;
+        controller->SetFollowRagdoll(false);
+        controller->dragVelocity = Vec3(0.0f);
+        camera->GetTransform().SetPosition({-20, 12, -4});
+        if (c.follow) {
+            ragdoll->GetTransform().SetPosition({0, 10, -60});
+            controller->SetFollowRagdoll(true);
+            RunSeconds(2.0);
+        } else {
+            Input().PressAt({100, 100});
+            RunFrames(1);
+            Input().MoveTo({50, 100});  // 50 pixels left: 50 units towards -z
+            RunFrames(1);
+            Input().Release();
+            RunFrames(30);
+        }
+        EXPECT_GE(CameraPos().z, -5.0f) << c.how;
+    }
+}
+
 }  // namespace

@@ -35,7 +35,7 @@ void MapDragController::OnFirstFrame() {
         ObstaclePlacement::OnIsDragging.Add(this, [this](bool dragging) { InverseSetCanDrag(dragging); });
         subscribedToDragging_ = true;
     }
-    SetFollowRagdoll(false);
+    SetFollowRagdoll(followAtStart);
 }
 
 void MapDragController::OnEnabled() {

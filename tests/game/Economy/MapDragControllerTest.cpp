@@ -169,4 +169,30 @@ TEST_F(MapDragControllerTest, EveryKindOfMoveStopsAtTheLowerZLimit) {
     }
 }
 
+TEST_F(MapDragControllerTest, ACourseCanOpenFollowingTheFigureUntilThePlayerPans) {
+    ty::SceneObject& on = ty::SceneObject::Create("following icon");
+    ty::SceneObject& off = ty::SceneObject::Create("not following icon");
+    ty::SceneObject& o = ty::SceneObject::Create("following map drag");
+    o.SetActive(false);
+    MapDragController& follower = o.Add<MapDragController>();
+    follower.mapCamera = camera;
+    follower.ragdollCharacter = &ragdoll->GetTransform();
+    follower.followImage = &on;
+    follower.notFollowImage = &off;
+    follower.followAtStart = true;
+    controller->GetObject().SetActive(false);  // one camera, one controller
+    o.SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(follower.followRagdoll());
+    EXPECT_TRUE(on.IsActive());
+    EXPECT_FALSE(off.IsActive());
+
+    Input().PressAt({100, 100});
+    RunFrames(1);
+    Input().MoveTo({100, 130});
+    RunFrames(1);
+    EXPECT_FALSE(follower.followRagdoll()) << "a pan hands the camera to the player";
+    EXPECT_TRUE(off.IsActive());
+}
+
 }  // namespace

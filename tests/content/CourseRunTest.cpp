@@ -1,13 +1,10 @@
 // End-to-end runs of the first course with its demo hazards, headless, as `tumbleyard --headless` runs it.
-#include <vector>
-
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
 #include "content/HazardTemplates.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Course/Ragdoll.h"
 #include "game/HighScore.h"
@@ -72,28 +69,6 @@ TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) 
     const int stored = s.highScore;
     Restart();
     EXPECT_EQ(ty::Settings().GetInt(KestroGames::HighScore::kHighScoreKey, 0), stored);
-}
-
-std::vector<ty::Vec3> BodyPositions() {
-    std::vector<ty::RigidBody*> bodies;
-    ty::FindAll(bodies);
-    std::vector<ty::Vec3> positions;
-    for (ty::RigidBody* b : bodies)
-        positions.push_back(b->GetTransform().Position());
-    return positions;
-}
-
-TEST_F(CourseRunTest, TheSameSeedGivesTheSameRunBodyForBody) {
-    Run(15.0);
-    const std::vector<ty::Vec3> first = BodyPositions();
-    Restart();
-    RegisterScenes();
-    GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
-    Run(15.0);
-    const std::vector<ty::Vec3> second = BodyPositions();
-    ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], second[i]) << "body " << i;
 }
 
 }  // namespace

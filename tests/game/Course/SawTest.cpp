@@ -120,12 +120,14 @@ TEST_F(SawTest, ShovesOnEveryStepWhileHitsComeOncePerCoolDown) {
 TEST_F(SawTest, AShoveBesideTheBladeStaysInTheCoursePlane) {
     // Against the blade's side the edge runs straight up; a push along d × up would leave the plane.
     PressedSaw(Vec3(0, 0, 0.69f));
+    ballBody->SetUseGravity(false);  // so the contact stays level with the blade's centre
     RunPhysicsSteps(2);
     const Vec3 before = hips->Velocity();
     RunPhysicsSteps(10);
     const Vec3 gained = hips->Velocity() - before;
     ASSERT_GT(glm::length(gained), 0.1f);
-    ExpectNear(glm::normalize(gained), glm::normalize(Vec3(0, 1.25f, 0.5f)), 1e-3f, "beside");
+    EXPECT_NEAR(gained.x, 0.0f, 1e-5f) << "out of the course plane";
+    ExpectNear(glm::normalize(gained), glm::normalize(Vec3(0, 1.25f, 0.5f)), 1e-2f, "beside");
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(MapDragControllerTest, EveryKindOfMoveStopsAtTheLowerZLimit) {
             RunFrames(1);
             Input().MoveTo({50, 100});  // 50 pixels left: 50 units towards -z
             RunFrames(1);
+            EXPECT_GE(CameraPos().z, -5.0f) << c.how << ", while held";
             Input().Release();
             RunFrames(30);
         }

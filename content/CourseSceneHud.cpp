@@ -41,7 +41,7 @@ void BuildBestPanel(ty::Transform& root, CourseHud& hud) {
     panel.Add<ty::Image>().color = kPanel;
     hud.bestCaption = &Label(panel.GetTransform(), "Best caption", "Best", Vec2(0.5f, 1.0f), Vec2(0, -28),
                              Vec2(340, 50), 36.0f);
-    hud.best = &Label(root, "High score", "0", Vec2(1.0f, 1.0f), kBestNumber, Vec2(340, 90), kBestNumberFont);
+    hud.best = &Label(root, "Best score", "0", Vec2(1.0f, 1.0f), kBestNumber, Vec2(340, 90), kBestNumberFont);
 
     // The celebration's marks are children of the canvas like the flying text, so their local positions
     // share its frame; the landing mark is anchored where the number is and follows it when the screen

@@ -6,8 +6,11 @@
 #include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/services/LocalGamesService.h"
+#include "engine/services/Service.h"
 #include "game/Course/Ragdoll.h"
 #include "game/HighScore.h"
+#include "game/LeaderboardManager.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -64,6 +67,14 @@ TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) 
         EXPECT_GE(h.runs * 3, s.resets * 2) << h.kind << ": " << s.ToText();
         EXPECT_GE(h.hits, h.runs);
     }
+
+    // And reported: the leaderboard holds the best of real play.
+    ASSERT_NE(LeaderboardManager::Instance.Get(), nullptr);
+    auto* games = dynamic_cast<ty::LocalGamesService*>(ty::FindService<ty::GamesService>());
+    ASSERT_NE(games, nullptr);
+    const auto board = games->ReadBoard(LeaderboardManager::Instance->leaderBoardId);
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board[0].score, s.highScore);
 
     // Stored, not only shown: a restarted game reads the same best.
     const int stored = s.highScore;

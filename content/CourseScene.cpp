@@ -143,7 +143,7 @@ void BuildCourseScene() {
     PlaceDemoCourse(&root);
     BuildCourseSun();
     BuildCourseBackdrop();
-    ty::Camera& camera = BuildCourseCamera();
+    ty::Camera& camera = BuildCourseCamera(CourseLayout::CameraPosition(), CourseLayout::kCameraFieldOfView);
 
     HumanoidOptions figure;
     figure.name = "Ragdoll";

@@ -8,8 +8,8 @@
 #include "content/ServiceSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Service.h"
@@ -89,7 +89,8 @@ TEST_F(CourseSceneTest, ANewBestFliesOntoTheBestNumberIsKeptAndReported) {
     EXPECT_EQ(LeaderboardManager::Instance->leaderBoardId, LoadServiceSettings().leaderboardId);
     ty::LocalGamesService* games = Games();
     ASSERT_NE(games, nullptr);
-    const std::vector<ty::LeaderboardEntry> board = games->ReadBoard(LeaderboardManager::Instance->leaderBoardId);
+    const std::vector<ty::LeaderboardEntry> board =
+        games->ReadBoard(LeaderboardManager::Instance->leaderBoardId);
     ASSERT_FALSE(board.empty());
     EXPECT_EQ(board[0].score, 12);
 }

@@ -1,6 +1,9 @@
 #include "content/CourseScene.h"
 
 #include "content/CourseLayers.h"
+#include "content/CourseSceneHud.h"
+#include "content/CourseSceneScores.h"
+#include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
 #include "content/DemoCourse.h"
 #include "content/GameSystems.h"
@@ -9,7 +12,7 @@
 #include "content/ObstacleCatalogueFile.h"
 #include "content/PoolTemplates.h"
 #include "content/RunMonitor.h"
-#include "content/UiKit.h"
+#include "content/ServiceSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -21,7 +24,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -32,7 +34,6 @@
 #include "game/Course/RagdollCollisionHandler.h"
 #include "game/Course/RagdollPropulsion.h"
 #include "game/Economy/MapDragController.h"
-#include "game/HighScore.h"
 #include "game/SaveLoad/Player.h"
 
 namespace content {
@@ -122,66 +123,6 @@ FollowBottomPlane& BuildBottomPlane(Ragdoll& ragdoll, MapDragController& camera)
     return follow;
 }
 
-struct Hud {
-    ty::TextLabel* money = nullptr;
-    ty::Transform* walletIcon = nullptr;
-    ty::TextLabel* score = nullptr;
-    ty::TextLabel* best = nullptr;
-    ty::TextLabel* bestFlying = nullptr;
-    ty::Button* follow = nullptr;
-    ty::SceneObject* followOn = nullptr;
-    ty::SceneObject* followOff = nullptr;
-    ty::Slider* zoom = nullptr;
-    ty::UiRect* dragArea = nullptr;
-    ty::Canvas* canvas = nullptr;
-};
-
-Hud BuildHud() {
-    using namespace ui;
-    Hud hud;
-    ty::Canvas& canvas = ty::Canvas::CreateScreen("Course canvas");
-    hud.canvas = &canvas;
-    ty::Transform& root = canvas.GetTransform();
-
-    // The whole screen below the top bar is where a drag pans the camera.
-    ty::SceneObject& drag = ty::SceneObject::Create("Drag area", &root);
-    hud.dragArea = &drag.Add<ty::UiRect>();
-    hud.dragArea->Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f, -110.0f), Vec2(0.0f, -220.0f));
-
-    ty::SceneObject& wallet = Box(root, "Wallet", Vec2(0.0f, 1.0f), Vec2(230, -90), Vec2(400, 120));
-    wallet.Add<ty::Image>().color = kPanel;
-    ty::SceneObject& icon = Box(wallet.GetTransform(), "Coin icon", Vec2(0.0f, 0.5f), Vec2(60, 0), Vec2(80));
-    icon.Add<ty::Image>().color = kCoin;
-    hud.walletIcon = &icon.GetTransform();
-    hud.money = &Label(wallet.GetTransform(), "Money", "0", Vec2(0.5f), Vec2(40, 0), Vec2(280, 110), 64.0f);
-
-    hud.score = &Label(root, "Run score", "0", Vec2(0.5f, 1.0f), Vec2(0, -90), Vec2(300, 120), 80.0f);
-    hud.best = &Label(root, "High score", "Best 0", Vec2(1.0f, 1.0f), Vec2(-200, -90), Vec2(360, 100), 48.0f);
-    hud.bestFlying = &Label(root, "New best", "", Vec2(0.5f), Vec2(0, 200), Vec2(600, 140), 90.0f);
-    hud.bestFlying->GetObject().SetActive(false);
-
-    hud.follow = &MakeButton(root, "Follow", "", Vec2(1.0f, 0.0f), Vec2(-130, 130), Vec2(200, 200));
-    hud.followOn = &Label(hud.follow->GetTransform(), "Following", "Follow\nON", Vec2(0.5f), Vec2(0.0f),
-                          Vec2(200), 40.0f)
-                        .GetObject();
-    hud.followOff = &Label(hud.follow->GetTransform(), "Not following", "Follow\nOFF", Vec2(0.5f), Vec2(0.0f),
-                           Vec2(200), 40.0f)
-                         .GetObject();
-
-    ty::SceneObject& zoom = Box(root, "Zoom", Vec2(1.0f, 0.5f), Vec2(-70, 0), Vec2(60, 700));
-    zoom.Add<ty::Image>().color = kPanel;
-    ty::SceneObject& fill = Box(zoom.GetTransform(), "Zoom fill", Vec2(0.5f, 0.0f), Vec2(0, 0), Vec2(60, 0));
-    ty::UiRect& fillRect = *fill.Get<ty::UiRect>();
-    fillRect.Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    ty::Image& fillImage = fill.Add<ty::Image>();
-    fillImage.color = kButton;
-    fillImage.raycastTarget = false;
-    hud.zoom = &zoom.Add<ty::Slider>();
-    hud.zoom->direction = ty::SliderDirection::BottomToTop;
-    hud.zoom->fillRect = &fillRect;
-    return hud;
-}
-
 }  // namespace
 
 void BuildCourseScene() {
@@ -202,24 +143,21 @@ void BuildCourseScene() {
     PlaceDemoCourse(&root);
     BuildCourseSun();
     BuildCourseBackdrop();
-    ty::Camera& camera = BuildCourseCamera();
+    ty::Camera& camera = BuildCourseCamera(CourseLayout::CameraPosition(), CourseLayout::kCameraFieldOfView);
 
     HumanoidOptions figure;
     figure.name = "Ragdoll";
     figure.position = CourseLayout::FigureStart();
     ty::Puppet& puppet = BuildHumanoid(&root, figure);
 
-    Hud hud = BuildHud();
+    CourseHud hud = BuildCourseHud();
 
     ty::SceneObject& profile = ty::SceneObject::Create("Player", &root);
     auto& player = profile.Add<KestroGames::Player>();
     player.moneyText = hud.money;
 
-    ty::SceneObject& scores = ty::SceneObject::Create("High score", &root);
-    auto& highScore = scores.Add<KestroGames::HighScore>();
-    highScore.scoreText = hud.score;
-    highScore.highscoreUItext = hud.best;
-    highScore.highscoreText = hud.bestFlying;
+    BuildCourseScores(root, hud, LoadServiceSettings());
+    EnsureCourseSoundManager();
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();
@@ -229,8 +167,10 @@ void BuildCourseScene() {
     drag.followImage = hud.followOn;
     drag.notFollowImage = hud.followOff;
     drag.zLimits = Vec2(-12.0f, 30.0f);
-    drag.minZoom = 20.0f;
-    drag.maxZoom = 80.0f;
+    drag.minZoom = CourseLayout::kCameraNarrowestView;
+    drag.maxZoom = CourseLayout::kCameraWidestView;
+    // A player who has not touched the camera yet sees the figure all the way down.
+    drag.followAtStart = true;
     // The slider starts where the camera's field of view stands (1 = fully zoomed in).
     hud.zoom->SetValueWithoutNotify(1.0f - (CourseLayout::kCameraFieldOfView - drag.minZoom) /
                                                (drag.maxZoom - drag.minZoom));

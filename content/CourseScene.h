@@ -10,8 +10,16 @@ inline constexpr const char* kCourseSceneName = "course";
 
 struct CourseLayout {
     static ty::Vec3 FigureStart() { return {0.0f, 15.0f, -5.5f}; }
-    static ty::Vec3 CameraPosition() { return {-30.0f, 8.0f, 0.0f}; }
-    static constexpr float kCameraFieldOfView = 50.0f;
+    // The whole course from the front; the hazards scene's shelves stand in this view.
+    static ty::Vec3 OverviewCameraPosition() { return {-30.0f, 8.0f, 0.0f}; }
+    static constexpr float kOverviewFieldOfView = 50.0f;
+    // The course opens close on the figure, in line with it and following it down: at this distance and
+    // lens the figure stands about a ninth of a portrait screen tall. Zooming out to kCameraWidestView shows
+    // the whole course.
+    static ty::Vec3 CameraPosition() { return {-30.0f, FigureStart().y + 1.0f, FigureStart().z}; }
+    static constexpr float kCameraFieldOfView = 30.0f;
+    static constexpr float kCameraNarrowestView = 15.0f;
+    static constexpr float kCameraWidestView = 80.0f;
     static constexpr float kFloorTop = 0.0f;
     // Where the start platform ends and ramp 1 begins (z): a limp figure pushed past it drops onto the ramp.
     static constexpr float kStartPlatformEdge = -4.75f;

@@ -18,12 +18,16 @@ ty::MaterialRef Paint(const char* name, ty::Vec4 color, float shininess) {
 }
 
 ty::Camera& BuildCourseCamera() {
+    return BuildCourseCamera(CourseLayout::OverviewCameraPosition(), CourseLayout::kOverviewFieldOfView);
+}
+
+ty::Camera& BuildCourseCamera(Vec3 position, float fieldOfView) {
     ty::SceneObject& o = ty::SceneObject::Create("Course camera");
     o.SetTag("MainCamera");
-    o.GetTransform().SetPosition(CourseLayout::CameraPosition());
-    o.GetTransform().LookAt(CourseLayout::CameraPosition() + Vec3(1, 0, 0));
+    o.GetTransform().SetPosition(position);
+    o.GetTransform().LookAt(position + Vec3(1, 0, 0));
     ty::Camera& camera = o.Add<ty::Camera>();
-    camera.SetFieldOfView(CourseLayout::kCameraFieldOfView);
+    camera.SetFieldOfView(fieldOfView);
     camera.SetClearColor({0.62f, 0.76f, 0.9f, 1.0f});
     return camera;
 }

@@ -12,8 +12,10 @@ class Camera;
 namespace content {
 
 ty::MaterialRef Paint(const char* name, ty::Vec4 color, float shininess = 0.2f);
-// The camera at the course layout's place, looking along +x at the plane x = 0, tagged "MainCamera".
+// A camera looking along +x at the plane x = 0 from `position`, tagged "MainCamera"; by default the
+// course layout's overview.
 ty::Camera& BuildCourseCamera();
+ty::Camera& BuildCourseCamera(ty::Vec3 position, float fieldOfView);
 void BuildCourseSun();
 void BuildCourseBackdrop();
 

@@ -8,9 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Course/ObstacleEditLook.h"
+#include "game/Course/ObstacleErrorTracker.h"
+#include "game/Course/ObstacleLayers.h"
 #include "game/Course/ObstaclePlacement.h"
 #include "game/Course/ObstacleTuning.h"
 #include "game/Course/Ragdoll.h"
@@ -18,33 +20,7 @@
 
 namespace KestroGames::Tumbleyard {
 
-namespace {
-
-constexpr std::string_view kRagdollLayer = "Ragdoll";
-constexpr std::string_view kObstacleLayer = "Obstacle";
-constexpr std::string_view kGroundLayer = "Ground";
-constexpr std::string_view kIgnoreRagdollLayer = "IgnoreRagdoll";
-constexpr std::string_view kInverseIgnoreRagdollLayer = "InverseIgnoreRagdoll";
-
-bool OnLayerOf(const ty::SceneObject& object, uint32_t mask) {
-    return (mask & (1u << (object.Layer() & 31))) != 0;
-}
-
-// The layer's index; a course without it keeps objects where they are (-1) and says so.
-int LayerIndex(std::string_view name, const ty::SceneObject& who) {
-    const int index = ty::Layers::Index(name);
-    if (index < 0)
-        ty::Log::Warning("obstacle '{}': the layer table has no layer \"{}\"; its layer is left as it is",
-                         who.Name(), name);
-    return index;
-}
-
-void PutOnLayer(ty::SceneObject& object, int layer) {
-    if (layer >= 0)
-        object.SetLayer(layer);
-}
-
-}  // namespace
+namespace L = ObstacleLayers;
 
 // ---- IObstacle ----
 
@@ -95,23 +71,9 @@ void Obstacle::CollectParts() {
 void Obstacle::OnWake() {
     if (colliders.empty() && meshRenderer.empty() && skinnedMeshRenderer.empty())
         CollectParts();
-    _materials.clear();
-    for (const auto& renderer : meshRenderer) {
-        if (!renderer)
-            continue;
-        for (const ty::MaterialRef& m : renderer->Materials())
-            _materials.push_back(m);
-    }
-    _skinnedMaterials.clear();
-    for (const auto& renderer : skinnedMeshRenderer) {
-        if (!renderer)
-            continue;
-        for (const ty::MaterialRef& m : renderer->Materials())
-            _skinnedMaterials.push_back(m);
-    }
-    ragdollLayer = ty::Layers::Mask({kRagdollLayer});
-    layerMask = canBeInsideOther ? ty::Layers::Mask({kInverseIgnoreRagdollLayer})
-                                 : ty::Layers::Mask({kObstacleLayer, kGroundLayer, kIgnoreRagdollLayer});
+    ObstacleEditLook(*this).TakeMaterials();
+    ragdollLayer = ty::Layers::Mask({L::kRagdoll});
+    layerMask = ObstacleErrorTracker::PlacementMask(canBeInsideOther);
 }
 
 void Obstacle::ApplyTuning(const ObstacleTuning& tuning) {
@@ -135,11 +97,11 @@ void Obstacle::OnDisabled() {
 // ---- hit rules ----
 
 bool Obstacle::IsRagdoll(const ty::SceneObject& object) const {
-    return OnLayerOf(object, ragdollLayer);
+    return L::OnLayerOf(object, ragdollLayer);
 }
 
 bool Obstacle::InLayerMask(const ty::SceneObject& object) const {
-    return OnLayerOf(object, layerMask);
+    return L::OnLayerOf(object, layerMask);
 }
 
 int Obstacle::CoinsPerHit() const {
@@ -253,10 +215,10 @@ void Obstacle::PlayCurrentSource() {
     ++currentSound;
 }
 
-// ---- placement contacts ----
+// ---- contacts: the figure's hit rule first, then the placement-error bookkeeping ----
 
 void Obstacle::SetError(bool value) {
-    error = value && !canBeInsideOther;
+    ObstacleErrorTracker(*this).SetError(value);
 }
 
 void Obstacle::CollisionExit() {
@@ -266,137 +228,39 @@ void Obstacle::CollisionExit() {
 void Obstacle::OnContactBegin(const ty::Contact& contact) {
     if (IsRagdoll(*contact.otherObject))
         RagdollCollision(contact);
-    if (!checkCollisionEnter)
-        return;
-    if (InLayerMask(*contact.otherObject)) {
-        error = !canBeInsideOther;
-        Collision(contact);
-    } else {
-        CollisionExit();
-        error = false;
-    }
+    ObstacleErrorTracker(*this).ContactBegan(contact);
 }
 
 void Obstacle::OnContactStay(const ty::Contact& contact) {
     if (IsRagdoll(*contact.otherObject))
         RagdollCollision(contact);
-    if (!errorChecking)
-        return;
-    if (InLayerMask(*contact.otherObject)) {
-        error = !canBeInsideOther;
-        Collision(contact);
-    } else {
-        error = false;
-    }
+    ObstacleErrorTracker(*this).ContactStays(contact);
 }
 
 void Obstacle::OnContactEnd(const ty::Contact& /*contact*/) {
-    CollisionExit();
-    error = false;
+    ObstacleErrorTracker(*this).ContactEnded();
 }
 
 void Obstacle::OnTriggerStay(ty::Collider& other) {
-    ty::SceneObject& object = other.GetObject();
-    if (IsRagdoll(object))
+    if (IsRagdoll(other.GetObject()))
         RagdollTrigger(other);
-    if (!errorChecking)
-        return;
-    if (InLayerMask(object)) {
-        error = !canBeInsideOther;
-        Trigger(other);
-    } else {
-        error = false;
-    }
+    ObstacleErrorTracker(*this).TriggerStays(other);
 }
 
 void Obstacle::OnTriggerEnd(ty::Collider& other) {
-    ty::SceneObject& object = other.GetObject();
-    if (IsRagdoll(object))
+    if (IsRagdoll(other.GetObject()))
         RagdollTriggerExit(other);
-    if (InLayerMask(object)) {
-        error = false;
-        Trigger(other);
-    }
+    ObstacleErrorTracker(*this).TriggerEnded(other);
 }
 
 // ---- edit mode ----
 
 void Obstacle::SetConvex(bool value) {
-    ty::SceneObject& self = GetObject();
-    if (selectedSprite)
-        selectedSprite->SetActive(value);
-    errorChecking = value;
-
-    const std::string_view layerName = value              ? kIgnoreRagdollLayer
-                                       : canBeInsideOther ? kInverseIgnoreRagdollLayer
-                                                          : kObstacleLayer;
-    const int layer = LayerIndex(layerName, self);
-    PutOnLayer(self, layer);
-
-    for (const auto& ref : colliders) {
-        ty::Collider* collider = ref.Get();
-        if (!collider)
-            continue;
-        auto* mesh = dynamic_cast<ty::MeshCollider*>(collider);
-        if (!mesh) {
-            PutOnLayer(collider->GetObject(), layer);
-            continue;
-        }
-        if (!childCollider) {
-            ty::SceneObject& copy = ty::SceneObject::Create(self.Name() + " convex", &GetTransform());
-            copy.GetTransform().SetLocalPosition(ty::Vec3(0.0f));
-            copy.GetTransform().SetLocalRotation(ty::IdentityRotation());
-            copy.GetTransform().SetLocalScale(ty::Vec3(kConvexCopyScale));
-            auto& convex = copy.Add<ty::MeshCollider>();
-            convex.SetMesh(mesh->GetMesh());
-            convex.SetConvex(true);
-            PutOnLayer(copy, LayerIndex(kIgnoreRagdollLayer, self));
-            childCollider = &copy;
-            mesh->SetEnabled(!value);
-            continue;
-        }
-        childCollider->SetActive(value);
-        mesh->SetEnabled(!value);
-        mesh->SetConvex(false);
-        break;
-    }
+    ObstacleEditLook(*this).SetConvex(value);
 }
 
 void Obstacle::ErrorPlacing(bool value, const ty::MaterialRef& errorMaterial) {
-    if (value) {
-        if (!errorMaterial) {
-            ty::Log::Warning("obstacle '{}': ErrorPlacing was given no error material; its look is kept",
-                             GetObject().Name());
-            return;
-        }
-        for (const auto& renderer : meshRenderer) {
-            if (!renderer)
-                continue;
-            for (size_t j = 0; j < renderer->Materials().size(); ++j)
-                renderer->SetMaterial(j, errorMaterial);
-        }
-        for (const auto& renderer : skinnedMeshRenderer) {
-            if (!renderer)
-                continue;
-            for (size_t j = 0; j < renderer->Materials().size(); ++j)
-                renderer->SetMaterial(j, errorMaterial);
-        }
-        return;
-    }
-    // The saved lists are flat: each renderer takes as many entries as it has slots, in order.
-    auto restore = [](const auto& renderers, const std::vector<ty::MaterialRef>& saved) {
-        size_t k = 0;
-        for (const auto& renderer : renderers) {
-            if (!renderer)
-                continue;
-            const size_t slots = renderer->Materials().size();
-            for (size_t j = 0; j < slots && k + j < saved.size(); ++j)
-                renderer->SetMaterial(j, saved[k + j]);
-            k += slots;
-        }
-    };
-    restore(meshRenderer, _materials);
-    restore(skinnedMeshRenderer, _skinnedMaterials);
+    ObstacleEditLook(*this).ErrorPlacing(value, errorMaterial);
 }
 
 // ---- press ----

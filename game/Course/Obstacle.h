@@ -2,7 +2,9 @@
 // touch of the figure counts as a hit (a cool-down in game time and, for solid contacts, a least speed of
 // the hips), the damage and the coins a hit releases, the hit sounds, the placement-error bookkeeping while
 // the hazard is dragged over the course, the edit look (marker, convex copy of the mesh collider, error
-// tint), the press that starts a move, and the reactions to the figure's reset.
+// tint), the press that starts a move, and the reactions to the figure's reset. The fields of all of it
+// live here; the edit look's work is ObstacleEditLook's and the placement-error bookkeeping is
+// ObstacleErrorTracker's, so this file keeps to the hit rules, sounds and coins.
 //
 // Kinds derive from it and override the hooks below; a kind that extends OnWake, OnEnabled or OnDisabled
 // runs the base first. Configuration comes from the template (and the catalogue's tuning through

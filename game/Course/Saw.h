@@ -2,8 +2,9 @@
 // damage, coins and sound come only through the base hit rule (once per cool-down).
 //
 // Configuration: `sphere`, the transform at the blade's centre (the template's root when left empty),
-// and the base's `hitForce` for the strength of the shove. The blade's collider sits on the hazard's own
-// object, so its contacts reach this component directly.
+// whose local +x is the axis the blade spins about, and the base's `hitForce` for the strength of the
+// shove. The blade's collider sits on the hazard's own object, so its contacts reach this component
+// directly.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -18,12 +19,15 @@ class Saw : public Obstacle {
 
     void RagdollCollision(const ty::Contact& collision) override;
 
-    // The direction of the shove for a contact at `point` on a blade centred at `centre` (before the
-    // lift and the forward part are added): along the edge, or sideways when the point lies straight above
-    // the centre, where the edge tangent would be undefined.
-    static ty::Vec3 EdgeDirection(const ty::Vec3& point, const ty::Vec3& centre);
-    // The whole shove for one step of a contact, before scaling by hitForce.
-    static ty::Vec3 PushDirection(const ty::Vec3& point, const ty::Vec3& centre);
+    // The blade's spin axis in the world: the local +x of `sphere` (or of the hazard).
+    ty::Vec3 SpinAxis() const;
+    // The tangent of the blade's edge at `point` on a blade centred at `centre` turning about `spinAxis`:
+    // d × spinAxis, with d the in-plane offset from the centre. A blade standing in the course plane
+    // (spin axis ±x) gives a tangent in the plane; a point at the centre gives none.
+    static ty::Vec3 EdgeDirection(const ty::Vec3& point, const ty::Vec3& centre, const ty::Vec3& spinAxis);
+    // The whole shove for one step of a contact, before scaling by hitForce: the edge tangent plus a lift
+    // and a nudge along the launch direction.
+    static ty::Vec3 PushDirection(const ty::Vec3& point, const ty::Vec3& centre, const ty::Vec3& spinAxis);
 };
 
 }  // namespace KestroGames::Tumbleyard

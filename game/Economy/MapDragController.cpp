@@ -35,7 +35,7 @@ void MapDragController::OnFirstFrame() {
         ObstaclePlacement::OnIsDragging.Add(this, [this](bool dragging) { InverseSetCanDrag(dragging); });
         subscribedToDragging_ = true;
     }
-    SetFollowRagdoll(false);
+    SetFollowRagdoll(followAtStart);
 }
 
 void MapDragController::OnEnabled() {
@@ -209,7 +209,8 @@ void MapDragController::OnFrame() {
             dragVelocity = (next - camera) * velocityMultiply;
             SetCameraPosition(next);
         } else {
-            CameraTransform()->SetPosition(target);
+            // A jump is not eased or refused, but it still stops at the lower z limit like every move.
+            SetCameraPosition(target);
             dragVelocity = Vec3(0.0f, d.y, d.x);
         }
     }

@@ -49,6 +49,8 @@ class MapDragController : public ty::Component {
     ty::Vec3 offset{0.0f};
     ty::Vec3 startOffset{0.0f};
     float velocityMultiply = 1.0f;
+    // Follow mode as the course opens; the first pan, purchase or move still turns it off.
+    bool followAtStart = false;
 
     bool followRagdoll() const { return _followRagdoll; }
     void SetFollowRagdoll(bool value);

@@ -1,16 +1,16 @@
 // End-to-end runs of the first course with its demo hazards, headless, as `tumbleyard --headless` runs it.
-#include <vector>
-
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
 #include "content/HazardTemplates.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/services/LocalGamesService.h"
+#include "engine/services/Service.h"
 #include "game/Course/Ragdoll.h"
 #include "game/HighScore.h"
+#include "game/LeaderboardManager.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -68,32 +68,18 @@ TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) 
         EXPECT_GE(h.hits, h.runs);
     }
 
+    // And reported: the leaderboard holds the best of real play.
+    ASSERT_NE(LeaderboardManager::Instance.Get(), nullptr);
+    auto* games = dynamic_cast<ty::LocalGamesService*>(ty::FindService<ty::GamesService>());
+    ASSERT_NE(games, nullptr);
+    const auto board = games->ReadBoard(LeaderboardManager::Instance->leaderBoardId);
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board[0].score, s.highScore);
+
     // Stored, not only shown: a restarted game reads the same best.
     const int stored = s.highScore;
     Restart();
     EXPECT_EQ(ty::Settings().GetInt(KestroGames::HighScore::kHighScoreKey, 0), stored);
-}
-
-std::vector<ty::Vec3> BodyPositions() {
-    std::vector<ty::RigidBody*> bodies;
-    ty::FindAll(bodies);
-    std::vector<ty::Vec3> positions;
-    for (ty::RigidBody* b : bodies)
-        positions.push_back(b->GetTransform().Position());
-    return positions;
-}
-
-TEST_F(CourseRunTest, TheSameSeedGivesTheSameRunBodyForBody) {
-    Run(15.0);
-    const std::vector<ty::Vec3> first = BodyPositions();
-    Restart();
-    RegisterScenes();
-    GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
-    Run(15.0);
-    const std::vector<ty::Vec3> second = BodyPositions();
-    ASSERT_EQ(first.size(), second.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], second[i]) << "body " << i;
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST_F(HammerTest, TheShippedTemplatesAreTunedFromTheCatalogue) {
     EXPECT_FALSE(hammer->colliders.empty());
     auto* saw = templates.Find("saw")->Get<KestroGames::Tumbleyard::Saw>();
     ASSERT_NE(saw, nullptr);
-    EXPECT_FLOAT_EQ(saw->hitForce, 3.0f);
+    EXPECT_FLOAT_EQ(saw->hitForce, 0.25f);  // the catalogue's value, not the template's default (0)
     EXPECT_EQ(saw->sphere.Get(), &saw->GetObject().GetTransform());
     EXPECT_FALSE(log_->Contains("is not read by this kind"));
 }

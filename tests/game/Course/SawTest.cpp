@@ -1,4 +1,4 @@
-// The saw: a shove on every step of a contact, damage and coins once per cool-down.
+// The saw: a shove along the blade's edge on every step of a contact, damage and coins once per cool-down.
 #include "game/Course/Saw.h"
 
 #include "tests/game/Course/ObstacleFixture.h"
@@ -8,39 +8,48 @@ namespace {
 
 using KestroGames::Tumbleyard::Saw;
 
-TEST(SawPush, FollowsTheEdgeAndTurnsSidewaysStraightAboveTheCentre) {
+void ExpectNear(const Vec3& got, const Vec3& expected, float tolerance, const char* where) {
+    EXPECT_NEAR(got.x, expected.x, tolerance) << where;
+    EXPECT_NEAR(got.y, expected.y, tolerance) << where;
+    EXPECT_NEAR(got.z, expected.z, tolerance) << where;
+}
+
+TEST(SawPush, RunsAlongTheEdgeInsideTheCoursePlane) {
     struct Case {
         const char* where;
         Vec3 point;
-        Vec3 expected;
+        Vec3 edge;  // d × the spin axis (+x)
     };
     const Vec3 centre(0, 1, 2);
+    const Vec3 spin(1, 0, 0);
     const Case cases[] = {
-        // Straight above (d · up = 1): d × right.
-        {"above", centre + Vec3(0, 0.7f, 0), Vec3(0, 0.25f, -0.5f)},
-        // Nearly above but inside the 0.99 cone still counts as above.
-        {"nearly above", centre + Vec3(0, 1.0f, 0.1f), Vec3(0, 0.25f + 0.0995037f, 0.5f - 0.995037f)},
-        // Beside the centre: d × up.
-        {"right side", centre + Vec3(0, 0, 0.7f), Vec3(-1, 0.25f, 0.5f)},
-        {"below", centre + Vec3(0, -0.7f, 0), Vec3(0, 0.25f, 0.5f)},
+        {"above", centre + Vec3(0, 0.7f, 0), Vec3(0, 0, -1)},
+        {"right side", centre + Vec3(0, 0, 0.7f), Vec3(0, 1, 0)},
+        {"below", centre + Vec3(0, -0.7f, 0), Vec3(0, 0, 1)},
+        {"left side", centre + Vec3(0, 0, -0.7f), Vec3(0, -1, 0)},
+        {"upper right", centre + Vec3(0, 0.5f, 0.5f), Vec3(0, 0.7071068f, -0.7071068f)},
         // The x offset never counts: the blade lies in the course plane.
-        {"off the plane", centre + Vec3(3, 0, 0.7f), Vec3(-1, 0.25f, 0.5f)},
-        // A point at the centre gives no edge direction at all, only the lift and the forward part.
-        {"at the centre", centre, Vec3(0, 0.25f, 0.5f)},
+        {"off the plane", centre + Vec3(3, 0, 0.7f), Vec3(0, 1, 0)},
+        // A point at the centre gives no edge direction at all.
+        {"at the centre", centre, Vec3(0.0f)},
     };
     for (const Case& c : cases) {
-        const Vec3 push = Saw::PushDirection(c.point, centre);
-        EXPECT_NEAR(push.x, c.expected.x, 1e-4f) << c.where;
-        EXPECT_NEAR(push.y, c.expected.y, 1e-4f) << c.where;
-        EXPECT_NEAR(push.z, c.expected.z, 1e-4f) << c.where;
+        const Vec3 edge = Saw::EdgeDirection(c.point, centre, spin);
+        ExpectNear(edge, c.edge, 1e-4f, c.where);
+        const Vec3 d = c.point - centre;
+        EXPECT_NEAR(glm::dot(edge, Vec3(0, d.y, d.z)), 0.0f, 1e-4f) << c.where << ": a tangent, not a radius";
+        // The whole shove adds only in-plane parts, so it never leaves the plane x = 0.
+        const Vec3 push = Saw::PushDirection(c.point, centre, spin);
+        EXPECT_NEAR(push.x, 0.0f, 1e-6f) << c.where;
+        ExpectNear(push, c.edge + Vec3(0, 0.25f, 0.5f), 1e-4f, c.where);
     }
 }
 
 class SawTest : public ObstacleTest {
   protected:
-    // A ball resting on the blade straight above its centre, kept still so the contact lasts, and free
-    // hips whose velocity sums every shove.
-    Saw& PressedSaw() {
+    // A ball resting against the blade at `ballAt`, kept still so the contact lasts, and free hips whose
+    // velocity sums every shove.
+    Saw& PressedSaw(Vec3 ballAt) {
         MakeCoinPool(60);
         MakeFigure(Vec3(0, 50, 10));
         hipsSpeed->SetEnabled(false);
@@ -51,7 +60,7 @@ class SawTest : public ObstacleTest {
         });
         ball = &ty::SceneObject::Create("ball");
         ball->SetLayer(content::CourseLayer::Ragdoll);
-        ball->GetTransform().SetPosition(Vec3(0, 0.69f, 0));
+        ball->GetTransform().SetPosition(ballAt);
         ball->Add<ty::SphereCollider>().SetRadius(0.2f);
         ballBody = &ball->Add<ty::RigidBody>();
         ballBody->SetSleepThresholds(0.0f, 0.0f);
@@ -62,8 +71,28 @@ class SawTest : public ObstacleTest {
     ty::RigidBody* ballBody = nullptr;
 };
 
+TEST_F(SawTest, TheSpinAxisTurnsWithTheHazard) {
+    struct Case {
+        const char* how;
+        Vec3 euler;
+        Vec3 axis;
+    };
+    const Case cases[] = {
+        {"as built", Vec3(0.0f), Vec3(1, 0, 0)},
+        // The demo's saw tilts with ramp 1: about x, so the blade still stands in the course plane.
+        {"tilted with a ramp", Vec3(30, 0, 0), Vec3(1, 0, 0)},
+        {"turned round", Vec3(0, 180, 0), Vec3(-1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        ty::SceneObject& o = ty::SceneObject::Create(c.how);
+        o.GetTransform().SetEuler(c.euler);
+        Saw& saw = o.Add<Saw>();
+        ExpectNear(saw.SpinAxis(), c.axis, 1e-5f, c.how);
+    }
+}
+
 TEST_F(SawTest, ShovesOnEveryStepWhileHitsComeOncePerCoolDown) {
-    Saw& saw = PressedSaw();
+    Saw& saw = PressedSaw(Vec3(0, 0.69f, 0));
     RunPhysicsSteps(2);  // the contact begins
     const Vec3 before = hips->Velocity();
     const int steps = 50;
@@ -76,20 +105,29 @@ TEST_F(SawTest, ShovesOnEveryStepWhileHitsComeOncePerCoolDown) {
         last = now;
     }
     EXPECT_EQ(shoves, steps);
-    // Every shove is the same and points along d × right plus the lift and forward parts: the ball sits
-    // straight above the blade's centre.
+    // Every shove is the same and points along the edge (back along -z on top of a blade turning about
+    // +x) plus the lift and forward parts.
     const Vec3 perStep = (last - before) / float(steps);
-    const Vec3 direction = glm::normalize(perStep);
-    const Vec3 expected = glm::normalize(Vec3(0, 0.25f, -0.5f));
-    EXPECT_NEAR(direction.x, expected.x, 1e-3f);
-    EXPECT_NEAR(direction.y, expected.y, 1e-3f);
-    EXPECT_NEAR(direction.z, expected.z, 1e-3f);
+    ExpectNear(glm::normalize(perStep), glm::normalize(Vec3(0, 0.25f, -0.5f)), 1e-3f, "on top");
     // One second of contact: about five counted hits, each one health and one coin.
     const float lost = 100.0f - ragdoll->currentHealth;
     EXPECT_GE(lost, 4.0f);
     EXPECT_LE(lost, 6.0f);
     EXPECT_EQ(ActiveCoins(), int(lost));
     EXPECT_FLOAT_EQ(saw.damage, 1.0f);
+}
+
+TEST_F(SawTest, AShoveBesideTheBladeStaysInTheCoursePlane) {
+    // Against the blade's side the edge runs straight up; a push along d × up would leave the plane.
+    PressedSaw(Vec3(0, 0, 0.69f));
+    ballBody->SetUseGravity(false);  // so the contact stays level with the blade's centre
+    RunPhysicsSteps(2);
+    const Vec3 before = hips->Velocity();
+    RunPhysicsSteps(10);
+    const Vec3 gained = hips->Velocity() - before;
+    ASSERT_GT(glm::length(gained), 0.1f);
+    EXPECT_NEAR(gained.x, 0.0f, 1e-5f) << "out of the course plane";
+    ExpectNear(glm::normalize(gained), glm::normalize(Vec3(0, 1.25f, 0.5f)), 1e-2f, "beside");
 }
 
 }  // namespace

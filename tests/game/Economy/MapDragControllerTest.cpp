@@ -190,4 +190,64 @@ TEST_F(MapDragControllerTest, AResetPutsTheCameraBackAtTheEndOfAFrameWhateverMov
     EXPECT_LT(CameraPos().y, 12.0f);
 }
 
+TEST_F(MapDragControllerTest, EveryKindOfMoveStopsAtTheLowerZLimit) {
+    // Each way the camera moves along z, pushed well past the lower limit (-5) from just above it.
+    struct Case {
+        const char* how;
+        bool smoothDrag;
+        bool follow;
+    };
+    const Case cases[] = {
+        {"a drag that jumps", false, false},
+        {"an eased drag and its inertia", true, false},
+        {"following the figure", false, true},
+    };
+    for (const Case& c : cases) {
+        controller->smoothDrag = c.smoothDrag;
+        controller->SetFollowRagdoll(false);
+        controller->dragVelocity = Vec3(0.0f);
+        camera->GetTransform().SetPosition({-20, 12, -4});
+        if (c.follow) {
+            ragdoll->GetTransform().SetPosition({0, 10, -60});
+            controller->SetFollowRagdoll(true);
+            RunSeconds(2.0);
+        } else {
+            Input().PressAt({100, 100});
+            RunFrames(1);
+            Input().MoveTo({50, 100});  // 50 pixels left: 50 units towards -z
+            RunFrames(1);
+            EXPECT_GE(CameraPos().z, -5.0f) << c.how << ", while held";
+            Input().Release();
+            RunFrames(30);
+        }
+        EXPECT_GE(CameraPos().z, -5.0f) << c.how;
+    }
+}
+
+TEST_F(MapDragControllerTest, ACourseCanOpenFollowingTheFigureUntilThePlayerPans) {
+    ty::SceneObject& on = ty::SceneObject::Create("following icon");
+    ty::SceneObject& off = ty::SceneObject::Create("not following icon");
+    ty::SceneObject& o = ty::SceneObject::Create("following map drag");
+    o.SetActive(false);
+    MapDragController& follower = o.Add<MapDragController>();
+    follower.mapCamera = camera;
+    follower.ragdollCharacter = &ragdoll->GetTransform();
+    follower.followImage = &on;
+    follower.notFollowImage = &off;
+    follower.followAtStart = true;
+    controller->GetObject().SetActive(false);  // one camera, one controller
+    o.SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(follower.followRagdoll());
+    EXPECT_TRUE(on.IsActive());
+    EXPECT_FALSE(off.IsActive());
+
+    Input().PressAt({100, 100});
+    RunFrames(1);
+    Input().MoveTo({100, 130});
+    RunFrames(1);
+    EXPECT_FALSE(follower.followRagdoll()) << "a pan hands the camera to the player";
+    EXPECT_TRUE(off.IsActive());
+}
+
 }  // namespace

@@ -1,0 +1,151 @@
+// The first course as the player meets it: its scores, the celebration of a new best, the leaderboard
+// that hears of it, the sound manager, and a camera that opens on the figure.
+#include <string_view>
+#include <vector>
+
+#include "content/BuildList.h"
+#include "content/CourseScene.h"
+#include "content/ServiceSettings.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/services/LocalGamesService.h"
+#include "engine/services/Service.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
+#include "game/Course/Ragdoll.h"
+#include "game/Economy/MapDragController.h"
+#include "game/HighScore.h"
+#include "game/LeaderboardManager.h"
+#include "game/Template/SoundManager.h"
+#include "support/EngineTest.h"
+
+namespace content {
+namespace {
+
+class CourseSceneTest : public ty::testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterScenes();
+        LoadCourse();
+    }
+    void LoadCourse() { GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName)); }
+
+    static ty::SceneObject& Named(std::string_view name) {
+        for (ty::SceneObject* o : ty::AllObjects()) {
+            if (o->Name() == name && !o->IsTemplate() && !o->IsDestroyed())
+                return *o;
+        }
+        ADD_FAILURE() << "no object named " << name;
+        static ty::SceneObject* none = nullptr;
+        return *none;
+    }
+    static ty::Vec2 ScreenCentre(const ty::TextLabel& label) {
+        return label.GetObject().Get<ty::UiRect>()->ScreenRect().Center();
+    }
+    static ty::LocalGamesService* Games() {
+        return dynamic_cast<ty::LocalGamesService*>(ty::FindService<ty::GamesService>());
+    }
+};
+
+TEST_F(CourseSceneTest, ANewBestFliesOntoTheBestNumberIsKeptAndReported) {
+    RunFrames(5);  // signed in by now
+    KestroGames::HighScore* scores = KestroGames::HighScore::Instance.Get();
+    ASSERT_NE(scores, nullptr);
+    ASSERT_TRUE(scores->highScoreAnimator && scores->startPos && scores->attractorTransform);
+    const ty::TextLabel& best = *scores->highscoreUItext;
+    const ty::TextLabel& flying = *scores->highscoreText;
+    const ty::TextLabel& caption = *Named("Best caption").Get<ty::TextLabel>();
+    EXPECT_EQ(best.Text(), "0");
+    EXPECT_EQ(caption.Text(), "Best");
+
+    scores->AddScore(12);
+    scores->ResetScore();
+    ASSERT_TRUE(scores->IsCelebrating());
+    RunFrames(1);
+    EXPECT_TRUE(flying.GetObject().IsActive());
+    EXPECT_TRUE(scores->highScoreAnimator->IsEnabled()) << "the animator runs during the spiral";
+    // Just before the end of the flight the text sits on the best number, shrunk to its size.
+    bool landed = false;
+    for (int frame = 0; frame < 120 && !landed; ++frame) {
+        const ty::Vec2 last = ScreenCentre(flying);
+        RunFrames(1);
+        landed = !flying.GetObject().IsActive();
+        if (landed) {
+            EXPECT_NEAR(glm::distance(last, ScreenCentre(best)), 0.0f, 2.0f) << "lands on the best number";
+            EXPECT_LT(flying.GetTransform().LocalScale().x, 1.0f);
+        }
+    }
+    ASSERT_TRUE(landed) << "the celebration ends";
+    RunFrames(2);
+    EXPECT_FALSE(scores->IsCelebrating());
+    EXPECT_EQ(best.Text(), "12");
+    EXPECT_EQ(caption.Text(), "Best") << "showing the best never overwrites its caption";
+
+    ASSERT_NE(LeaderboardManager::Instance.Get(), nullptr);
+    EXPECT_EQ(LeaderboardManager::Instance->leaderBoardId, LoadServiceSettings().leaderboardId);
+    ty::LocalGamesService* games = Games();
+    ASSERT_NE(games, nullptr);
+    const std::vector<ty::LeaderboardEntry> board =
+        games->ReadBoard(LeaderboardManager::Instance->leaderBoardId);
+    ASSERT_FALSE(board.empty());
+    EXPECT_EQ(board[0].score, 12);
+}
+
+TEST_F(CourseSceneTest, OneSoundManagerServesEveryLoadOfTheCourse) {
+    RunFrames(1);
+    SoundManager* sounds = SoundManager::Instance.Get();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_TRUE(sounds->openMenuSound && sounds->earnMoneySound && sounds->addCargo && sounds->closeMenu);
+    ASSERT_FALSE(sounds->upgradeSounds.empty());
+    for (const auto& source : sounds->upgradeSounds)
+        EXPECT_TRUE(source);
+    // The upgrade sound plays, and the shared guard silences a menu sound right after it.
+    SoundManager::Upgrade(0);
+    EXPECT_TRUE(sounds->upgradeSounds[0]->IsPlaying());
+    SoundManager::OpenMenu();
+    EXPECT_FALSE(sounds->openMenuSound->IsPlaying());
+
+    LoadCourse();
+    RunFrames(2);
+    EXPECT_EQ(SoundManager::Instance.Get(), sounds) << "the first one stays across loads";
+    std::vector<SoundManager*> all;
+    ty::FindAll(all, true);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(CourseSceneTest, TheCameraOpensOnTheFigureAndFollowsItUntilThePlayerPans) {
+    RunFrames(2);
+    ty::Camera* camera = ty::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    MapDragController* drag = MapDragController::Instance.Get();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->followRagdoll());
+    // The figure stands near the middle of the screen and fills a fair part of its height.
+    const ty::Vec3 hips = Ragdoll::Instance->hips->GetTransform().Position();
+    const ty::Vec3 onScreen = camera->WorldToScreen(hips);
+    const ty::Vec3 head = camera->WorldToScreen(hips + ty::Vec3(0, 0.9f, 0));
+    const ty::Vec3 feet = camera->WorldToScreen(hips - ty::Vec3(0, 0.9f, 0));
+    const float width = float(ty::Screen::Width()), height = float(ty::Screen::Height());
+    EXPECT_NEAR(onScreen.x / width, 0.5f, 0.05f) << "in line with the figure";
+    EXPECT_NEAR(onScreen.y / height, 0.5f, 0.1f);
+    EXPECT_GT((head.y - feet.y) / height, 0.08f) << "the figure reads at a glance";
+
+    // Zoomed all the way out the whole course is in view: the start platform and the spring's floor.
+    camera->SetFieldOfView(drag->maxZoom);
+    drag->SetFollowRagdoll(false);
+    camera->GetTransform().SetPosition({-30.0f, 8.0f, 3.0f});
+    for (const ty::Vec3& p : {CourseLayout::FigureStart(), ty::Vec3(0, CourseLayout::kFloorTop, 8.0f)}) {
+        const ty::Vec3 s = camera->WorldToScreen(p);
+        EXPECT_GT(s.x, 0.0f);
+        EXPECT_LT(s.x, width);
+        EXPECT_GT(s.y, 0.0f);
+        EXPECT_LT(s.y, height);
+    }
+}
+
+}  // namespace
+}  // namespace content

@@ -20,12 +20,8 @@ BareWorld::BareWorld()
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
 }
 
-BareWorld::~BareWorld() {
-    for (int i = world_.getNumConstraints() - 1; i >= 0; --i)
-        world_.removeConstraint(world_.getConstraint(i));
-    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i)
-        world_.removeCollisionObject(world_.getCollisionObjectArray()[i]);
-}
+// Callers take their bodies, objects and joints out before they free them, as Bullet requires.
+BareWorld::~BareWorld() = default;
 
 void BareWorld::AddStatic(btCollisionObject& object, int group, int mask) {
     object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);

@@ -5,8 +5,9 @@
 // course's own world, so the same world settings) directly — no pose sync, no contact reports, no
 // components — throwing the same coins on the same schedule and taking each out of the world when its
 // lifetime ends, as ours does. Both print awake_bodies and touching_manifolds (means per sampled step) so
-// that a reader can see they simulate the same thing. Counters: game seconds per wall second, the cost of a
-// fixed step, and (ours) heap allocations per steady-state frame, Bullet's and SQLite's included.
+// that a reader can see they simulate the same thing. Counters: game seconds per second of this thread's
+// processor time (ThreadClock), the cost of a fixed step, and (ours) heap allocations per steady-state frame,
+// Bullet's and SQLite's included.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +18,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BareWorld.h"
 #include "bench/InstructionWindow.h"
+#include "bench/ThreadClock.h"
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
 #include "engine/core/Engine.h"
@@ -35,7 +37,7 @@ constexpr int kThrowEverySteps = 125;  // 2.5 s: coins are still alive (3 s) whe
 constexpr float kStep = 0.02f;
 constexpr int kCensusEvery = 10;
 
-using Clock = std::chrono::steady_clock;
+using Clock = ty::bench::ThreadClock;
 
 struct Course {
     ty::Engine engine;
@@ -112,7 +114,7 @@ void BM_CourseStep_Ours(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(wall).count();
     const double steps = double(clock.physicsStepIndex - steps0);
-    state.counters["game_s_per_wall_s"] = seconds > 0 ? (clock.gameNow - game0) / seconds : 0.0;
+    state.counters["game_s_per_cpu_s"] = seconds > 0 ? (clock.gameNow - game0) / seconds : 0.0;
     state.counters["step_us"] = steps > 0 ? seconds * 1e6 / steps : 0.0;
     state.counters["steps"] = steps;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
@@ -207,7 +209,7 @@ void BM_CourseStep_Bare(benchmark::State& state) {
             world.addRigidBody(c.body, c.group, c.mask);
     }
     const double seconds = std::chrono::duration<double>(wall).count();
-    state.counters["game_s_per_wall_s"] = seconds > 0 ? double(steps) * kStep / seconds : 0.0;
+    state.counters["game_s_per_cpu_s"] = seconds > 0 ? double(steps) * kStep / seconds : 0.0;
     state.counters["step_us"] = steps ? seconds * 1e6 / double(steps) : 0.0;
     state.counters["steps"] = double(steps);
     state.counters["coins"] = double(coins.size());

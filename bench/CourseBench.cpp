@@ -218,5 +218,7 @@ void BM_CourseStep_Bare(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CourseStep_Ours)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_CourseStep_Bare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Both cover the same 25 s of game time (ten throws): frames of 1/60 s for ours, steps of 0.02 s for bare.
+// Fixed counts keep a callgrind run as long as a native one.
+BENCHMARK(BM_CourseStep_Ours)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_CourseStep_Bare)->Unit(benchmark::kMicrosecond)->Iterations(1250);

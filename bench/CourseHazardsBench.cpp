@@ -9,6 +9,7 @@
 // world holds.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -80,7 +81,10 @@ std::filesystem::path WriteCourse(const std::filesystem::path& folder, int idle)
 void BM_CourseHazards(benchmark::State& state) {
     const int idle = int(state.range(0));
     ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    const auto folder = std::filesystem::temp_directory_path() / "tumbleyard-bench-course-hazards";
+    // A folder of its own, so that runs in parallel (callgrind_pair.py) do not share a course file.
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("tumbleyard-bench-course-hazards-" + std::to_string(idle) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     content::UseDemoCourseFile(WriteCourse(folder, idle));
     {
@@ -130,6 +134,7 @@ void BM_CourseHazards(benchmark::State& state) {
         census.Report(state);
     }
     content::UseDemoCourseFile({});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -210,6 +210,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     state.counters["bullet_allocs_per_step"] =
         double(ty::BulletMemory::HeapAllocations() - bulletBefore) / double(std::max(measured, 1));
     state.counters["touching_pairs"] = double(world.TouchingPairCount());
+    state.counters["steps"] = double(measured);
     census.Report(state);
     for (auto& j : joints)
         world.RemoveJoint(*j);
@@ -309,6 +310,7 @@ void BM_PhysicsStep_Bare(benchmark::State& state) {
             }
         }
     }
+    state.counters["steps"] = double(measured);
     census.Report(state);
     for (auto& j : joints)
         world.removeConstraint(j.get());

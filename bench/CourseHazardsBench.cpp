@@ -4,13 +4,15 @@
 // hazard costs: step_us and game_s_per_cpu_s (how many times faster than real time the course runs on one
 // core; both from the thread's processor time, see ThreadClock) and,
 // from the second run on, us_per_idle_hazard — the step's growth over the N = 0 run of the same process,
-// divided by N. For instructions, run each N under callgrind with --collect-atstart=no (only the measured
+// divided by N; figure_min_z shows how far left the figure came (the idle grid starts at z = -20). For
+// instructions, run each N under callgrind with --collect-atstart=no (only the measured
 // frames are counted) and divide by the printed steps. awake_bodies and touching_manifolds show what the
 // world holds.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/Course/Ragdoll.h"
 
 namespace {
 
@@ -105,6 +109,7 @@ void BM_CourseHazards(benchmark::State& state) {
         ty::bench::WorldCensus census;
         Clock::duration wall{};
         int64_t frames = 0;
+        float leftmost = 0.0f;  // how far towards the idle hazards the figure's hips came
         {
             ty::bench::InstructionWindow window;
             for (auto _ : state) {
@@ -114,6 +119,8 @@ void BM_CourseHazards(benchmark::State& state) {
                 if (++frames % kCensusEvery == 0) {
                     window.Close();
                     census.Sample(world);
+                    if (Ragdoll* figure = Ragdoll::Instance.Get(); figure && figure->hips)
+                        leftmost = std::min(leftmost, figure->hips->GetTransform().Position().z);
                     window.Open();
                 }
             }
@@ -122,6 +129,7 @@ void BM_CourseHazards(benchmark::State& state) {
         const double steps = double(clock.physicsStepIndex - steps0);
         const double stepUs = steps > 0 ? seconds * 1e6 / steps : 0.0;
         state.counters["hazards"] = double(idle);
+        state.counters["figure_min_z"] = leftmost;
         state.counters["steps"] = steps;
         state.counters["step_us"] = stepUs;
         state.counters["game_s_per_cpu_s"] = seconds > 0 ? (clock.gameNow - game0) / seconds : 0.0;

@@ -7,7 +7,8 @@
 Each benchmark runs alone under `valgrind --tool=callgrind --collect-atstart=no`, so only what its
 InstructionWindow holds is counted (the measured steps, not set-up, warm-up or the census), in parallel
 with the others. Instructions are divided by the benchmark's "steps" counter (its iterations when it has
-none). The first benchmark named is the one the others are compared with. Instruction counts do not depend
+none). The first benchmark named is the one the others are compared with; where a benchmark prints a
+"hazards" counter, the growth per added hazard is printed too. Instruction counts do not depend
 on how loaded the machine is, which is why the pairs are compared this way.
 """
 import json
@@ -55,11 +56,14 @@ def main():
         row = bench[0]
         steps = row.get("steps", row["iterations"])
         total = collected(out)
-        results.append((row["name"], total, steps, total / steps))
-    base = results[0][3]
-    for name, total, steps, per in results:
-        print(f"{name}: {total} instructions over {steps:.0f} steps = {per / 1e6:.3f} M per step"
-              f"  ({per / base:.3f} x {results[0][0]})")
+        results.append((row["name"], total, steps, total / steps, row.get("hazards")))
+    base, base_hazards = results[0][3], results[0][4]
+    for name, total, steps, per, hazards in results:
+        line = (f"{name}: {total} instructions over {steps:.0f} steps = {per / 1e6:.3f} M per step"
+                f"  ({per / base:.3f} x {results[0][0]})")
+        if hazards is not None and base_hazards is not None and hazards != base_hazards:
+            line += f", {(per - base) / (hazards - base_hazards) / 1e3:.1f} k per added hazard"
+        print(line)
     return 0
 
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/SqliteAllocationCounter.h"
 #include "engine/physics/BulletMemory.h"
 
 namespace {
@@ -28,7 +29,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace ty::bench {
 uint64_t AllocationCount() {
-    return allocations.load(std::memory_order_relaxed) + BulletMemory::HeapAllocations();
+    return allocations.load(std::memory_order_relaxed) + BulletMemory::HeapAllocations() +
+           SqliteAllocationCount();
 }
 }  // namespace ty::bench
 

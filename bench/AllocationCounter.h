@@ -1,6 +1,7 @@
 // AllocationCounter: counts heap allocations made through the global operator new in the benchmark
-// executable, and those Bullet's pooled allocator had to take from the heap (engine/physics/BulletMemory.h),
-// so that benchmarks can report allocations per steady-state frame or step.
+// executable, those Bullet's pooled allocator had to take from the heap (engine/physics/BulletMemory.h) and
+// SQLite's own (SqliteAllocationCounter.h), so that benchmarks can report allocations per steady-state frame
+// or step.
 #pragma once
 
 #include <cstdint>

@@ -1,18 +1,24 @@
 // BM_PhysicsStep_Ours / BM_PhysicsStep_Bare: one fixed 0.02 s physics step of a limp figure (11 capsule and
 // sphere bodies on cone-twist joints) tumbling among 30 static hazard-sized boxes, with 300 small coins on a
 // layer that ignores itself. "Ours" steps the engine's PhysicsWorld (pose sync, contact reports delivered to
-// components); "Bare" builds the same bodies straight in Bullet and only steps it. Both kick the figure
-// every 100 steps so that it keeps tumbling. Ours reports heap allocations per step (operator new and
-// Bullet's own allocator together) as allocs_per_step.
+// components); "Bare" builds the same bodies straight in a Bullet world set up as ours (BareWorld: bounds
+// refreshed only for what moves, statics as sleeping collision objects, the same groups, damping, sleep and
+// continuous-collision settings) and only steps it. Both kick the figure every 100 steps so that it keeps
+// tumbling, and both print awake_bodies and touching_manifolds so that a reader can see they match. Ours
+// reports heap allocations per step (operator new, Bullet's and SQLite's allocators together).
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BareWorld.h"
+#include "bench/InstructionWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -32,6 +38,7 @@ constexpr int kWarmUpSteps = 25;
 constexpr int kMeasuredSteps = 1500;
 constexpr int kKickEvery = 100;
 constexpr int kCoinLayer = 8;
+constexpr int kCensusEvery = 10;
 
 // ---- the scene, described once and built twice ----
 
@@ -182,18 +189,29 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     uint64_t allocationsBefore = ty::bench::AllocationCount();
     uint64_t bulletBefore = ty::BulletMemory::HeapAllocations();
     int measured = 0;
-    for (auto _ : state) {
-        if (step % kKickEvery == 0)
-            Kick(*bodies[size_t(scene.hips)]->BulletBody(), step);
-        world.PhysicsStep(kStep);
-        ++step;
-        ++measured;
+    ty::bench::WorldCensus census;
+    {
+        ty::bench::InstructionWindow window;
+        for (auto _ : state) {
+            if (step % kKickEvery == 0)
+                Kick(*bodies[size_t(scene.hips)]->BulletBody(), step);
+            world.PhysicsStep(kStep);
+            ++step;
+            ++measured;
+            if (measured % kCensusEvery == 0) {
+                window.Close();
+                census.Sample(world.BulletWorld());
+                window.Open();
+            }
+        }
     }
     uint64_t allocations = ty::bench::AllocationCount() - allocationsBefore;
     state.counters["allocs_per_step"] = double(allocations) / double(std::max(measured, 1));
     state.counters["bullet_allocs_per_step"] =
         double(ty::BulletMemory::HeapAllocations() - bulletBefore) / double(std::max(measured, 1));
     state.counters["touching_pairs"] = double(world.TouchingPairCount());
+    state.counters["steps"] = double(measured);
+    census.Report(state);
     for (auto& j : joints)
         world.RemoveJoint(*j);
     engine.reset();
@@ -220,27 +238,32 @@ std::unique_ptr<btCollisionShape> BareShape(const BodySpec& b) {
 }
 
 void BM_PhysicsStep_Bare(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    ty::bench::BareWorld bare;
+    btDiscreteDynamicsWorld& world = bare.World();
 
     Scene scene = MakeScene();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies(scene.bodies.size());
     const int coinGroup = 1 << kCoinLayer, otherGroup = 1;
-    for (const BodySpec& b : scene.bodies) {
+    // The engine's default angular drag, converted as it converts it.
+    const float angular = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kStep), 1.0f / kStep);
+    for (size_t i = 0; i < scene.bodies.size(); ++i) {
+        const BodySpec& b = scene.bodies[i];
         shapes.push_back(BareShape(b));
+        if (b.mass <= 0.0f) {
+            auto object = std::make_unique<btCollisionObject>();
+            object->setCollisionShape(shapes.back().get());
+            object->setWorldTransform(ty::ToBullet(b.position, b.rotation));
+            bare.AddStatic(*object, otherGroup, -1);
+            statics.push_back(std::move(object));
+            continue;
+        }
         btVector3 inertia(0, 0, 0);
-        if (b.mass > 0.0f)
-            shapes.back()->calculateLocalInertia(b.mass, inertia);
+        shapes.back()->calculateLocalInertia(b.mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shapes.back().get(), inertia);
         info.m_startWorldTransform = ty::ToBullet(b.position, b.rotation);
         auto body = std::make_unique<btRigidBody>(info);
-        // The engine's default angular drag, converted the same way.
-        float angular = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kStep), 1.0f / kStep);
         body->setDamping(0.0f, angular);
         if (b.coin) {
             btVector3 lo, hi;
@@ -253,7 +276,7 @@ void BM_PhysicsStep_Bare(benchmark::State& state) {
         } else {
             world.addRigidBody(body.get(), otherGroup, -1);
         }
-        bodies.push_back(std::move(body));
+        bodies[i] = std::move(body);
     }
     std::vector<std::unique_ptr<btConeTwistConstraint>> joints;
     for (const JointSpec& j : scene.joints) {
@@ -269,17 +292,34 @@ void BM_PhysicsStep_Bare(benchmark::State& state) {
 
     int step = 0;
     for (; step < kWarmUpSteps; ++step)
-        world.stepSimulation(kStep, 1, kStep);
-    for (auto _ : state) {
-        if (step % kKickEvery == 0)
-            Kick(*bodies[size_t(scene.hips)], step);
-        world.stepSimulation(kStep, 1, kStep);
-        ++step;
+        bare.Step(kStep);
+    int measured = 0;
+    ty::bench::WorldCensus census;
+    {
+        ty::bench::InstructionWindow window;
+        for (auto _ : state) {
+            if (step % kKickEvery == 0)
+                Kick(*bodies[size_t(scene.hips)], step);
+            bare.Step(kStep);
+            ++step;
+            ++measured;
+            if (measured % kCensusEvery == 0) {
+                window.Close();
+                census.Sample(world);
+                window.Open();
+            }
+        }
     }
+    state.counters["steps"] = double(measured);
+    census.Report(state);
     for (auto& j : joints)
         world.removeConstraint(j.get());
-    for (auto& b : bodies)
-        world.removeRigidBody(b.get());
+    for (auto& b : bodies) {
+        if (b)
+            world.removeRigidBody(b.get());
+    }
+    for (auto& o : statics)
+        world.removeCollisionObject(o.get());
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ void HighScore::AddScore(int score) {
 void HighScore::ResetScore() {
     if (currentScore > highScore) {
         highScore = currentScore;
-        ty::Settings().SetInt(kHighScoreKey, highScore);
+        // A run ends inside a frame: the store writes it at its next checkpoint, off the frame.
+        ty::Settings().SetIntDeferred(kHighScoreKey, highScore);
         // A second best while the first still flies restarts the flight from the start.
         if (celebration_)
             StopRoutine(celebration_);

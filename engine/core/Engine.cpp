@@ -98,6 +98,8 @@ void Engine::EndOfFrame() {
     objects_.FlushDestroys();
     scenes_.ApplyPendingLoad();
     input_.EndFrame();
+    if (settings_)
+        settings_->CommitDeferredIfDue();
 }
 
 void Engine::BeforeSceneUnload() {

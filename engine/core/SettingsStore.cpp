@@ -52,6 +52,10 @@ std::string UtcStamp() {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    // Filled now so that a deferred write inside a frame finds its slot and key buffer ready.
+    deferred_.resize(kDeferredSlots);
+    for (DeferredWrite& slot : deferred_)
+        slot.key.reserve(kDeferredKeyLength);
     std::error_code ec;
     if (file_.has_parent_path()) {
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -272,6 +276,8 @@ bool SettingsStore::FindValue(std::string_view key, Kind kind) {
 }
 
 bool SettingsStore::Has(std::string_view key) {
+    if (FindDeferred(key))
+        return true;
     bool found = false;
     if (select_) {
         sqlite3_reset(select_);
@@ -287,6 +293,8 @@ bool SettingsStore::Has(std::string_view key) {
 }
 
 int SettingsStore::GetInt(std::string_view key, int def) {
+    if (const DeferredWrite* waiting = FindDeferred(key))
+        return int(waiting->value);
     int result = def;
     if (FindValue(key, Kind::Int)) {
         result = int(sqlite3_column_int64(select_, 1));
@@ -298,6 +306,9 @@ int SettingsStore::GetInt(std::string_view key, int def) {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float def) {
+    // A waiting value is an int: read as another type it gives the default, as a stored one would.
+    if (FindDeferred(key))
+        return def;
     float result = def;
     if (FindValue(key, Kind::Float)) {
         result = float(sqlite3_column_double(select_, 1));
@@ -309,6 +320,8 @@ float SettingsStore::GetFloat(std::string_view key, float def) {
 }
 
 std::string SettingsStore::GetText(std::string_view key, std::string_view def) {
+    if (FindDeferred(key))
+        return std::string(def);
     std::string result(def);
     if (FindValue(key, Kind::Text)) {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
@@ -330,6 +343,7 @@ bool SettingsStore::Upsert(std::string_view key, Kind kind, sqlite3_stmt* statem
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
+    DropDeferred(key);  // this value is newer than the one waiting
     if (!upsert_) {
         return ReportFailure("write", key);
     }
@@ -342,6 +356,7 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
         Log::Error("SettingsStore: refused to store {} for '{}'; keeping the previous value", value, key);
         return false;
     }
+    DropDeferred(key);
     if (!upsert_) {
         return ReportFailure("write", key);
     }
@@ -350,6 +365,7 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SettingsStore::SetText(std::string_view key, std::string_view value) {
+    DropDeferred(key);  // this value is newer than the one waiting
     if (!upsert_) {
         return ReportFailure("write", key);
     }
@@ -358,6 +374,7 @@ bool SettingsStore::SetText(std::string_view key, std::string_view value) {
 }
 
 bool SettingsStore::Remove(std::string_view key) {
+    DropDeferred(key);
     if (!remove_) {
         return ReportFailure("remove", key);
     }
@@ -368,6 +385,7 @@ bool SettingsStore::Remove(std::string_view key) {
 }
 
 bool SettingsStore::RemoveAll() {
+    DropAllDeferred();
     if (!removeAll_) {
         return ReportFailure("remove", "every key");
     }
@@ -380,13 +398,100 @@ bool SettingsStore::Checkpoint() {
     if (!db_) {
         return false;
     }
+    const bool committed = CommitDeferred();
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Log::Warning("SettingsStore: checkpoint of '{}' did not finish: {}", file_.string(),
                      sqlite3_errmsg(db_));
         return false;
     }
+    return committed;
+}
+
+SettingsStore::DeferredWrite* SettingsStore::FindDeferred(std::string_view key) {
+    if (deferredCount_ == 0)
+        return nullptr;
+    for (DeferredWrite& slot : deferred_) {
+        if (slot.waiting && slot.key == key)
+            return &slot;
+    }
+    return nullptr;
+}
+
+void SettingsStore::DropDeferred(std::string_view key) {
+    if (DeferredWrite* slot = FindDeferred(key)) {
+        slot->waiting = false;
+        slot->key.clear();
+        --deferredCount_;
+    }
+}
+
+void SettingsStore::DropAllDeferred() {
+    for (DeferredWrite& slot : deferred_) {
+        slot.waiting = false;
+        slot.key.clear();
+    }
+    deferredCount_ = 0;
+}
+
+bool SettingsStore::SetIntDeferred(std::string_view key, int value) {
+    if (!upsert_) {
+        return ReportFailure("write", key);
+    }
+    DeferredWrite* slot = FindDeferred(key);
+    if (!slot && deferredCount_ == deferred_.size() && !CommitDeferred()) {
+        // Every slot waits on a database that refuses them: this one is not worth losing too.
+        return SetInt(key, value);
+    }
+    if (!slot) {
+        for (DeferredWrite& free : deferred_) {
+            if (!free.waiting) {
+                slot = &free;
+                break;
+            }
+        }
+        slot->key.assign(key);
+        slot->waiting = true;
+        if (deferredCount_++ == 0)
+            oldestDeferred_ = std::chrono::steady_clock::now();
+    }
+    slot->value = value;
     return true;
+}
+
+bool SettingsStore::CommitDeferred() {
+    if (deferredCount_ == 0) {
+        return true;
+    }
+    if (!upsert_ || sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return ReportFailure("write the waiting values", "every waiting key");
+    }
+    for (DeferredWrite& slot : deferred_) {
+        if (!slot.waiting)
+            continue;
+        sqlite3_bind_int64(upsert_, 3, slot.value);
+        if (!Upsert(slot.key, Kind::Int, upsert_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportFailure("commit the waiting values", "every waiting key");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    DropAllDeferred();
+    return true;
+}
+
+void SettingsStore::CommitDeferredIfDue() {
+    if (deferredCount_ == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - oldestDeferred_ < deferredInterval_)
+        return;
+    if (!CommitDeferred())
+        oldestDeferred_ = now;  // try again one interval later rather than every frame
 }
 
 }  // namespace ty

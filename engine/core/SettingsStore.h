@@ -1,7 +1,11 @@
 // SettingsStore: the device's small typed key-value store (volumes, toggles, flags, last ids).
 //
 // One SQLite file in WAL mode with synchronous=NORMAL. Every Set commits at once through prepared
-// statements that are compiled once and reused. Automatic WAL checkpoints are off because one costs
+// statements that are compiled once and reused. A write made inside a frame (a run's end) uses
+// SetIntDeferred instead: a direct write costs SQLite heap allocations and a file write on the frame,
+// a deferred one waits in a slot filled when the store opens, reads see it at once, and it reaches the
+// file at the next Checkpoint() or when the engine's end-of-frame CommitDeferredIfDue() finds it old
+// enough. Automatic WAL checkpoints are off because one costs
 // 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead.
 // Each value is stored with its type, and reading it as another type gives the caller's default.
 // A file that is not a database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never
@@ -10,9 +14,12 @@
 // Depends on SQLite 3 and Log.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,11 +43,25 @@ class SettingsStore {
     bool SetFloat(std::string_view key, float value);
     bool SetText(std::string_view key, std::string_view value);
 
+    // Kept in memory and read back at once, written at the next commit of deferred writes. Allocates
+    // nothing while the key has at most kDeferredKeyLength characters and fewer than kDeferredSlots other
+    // keys wait; past that the waiting writes are committed first. False if the store cannot write at all.
+    bool SetIntDeferred(std::string_view key, int value);
+    // Writes every waiting deferred value in one transaction; they stay waiting if it fails.
+    bool CommitDeferred();
+    // Commits the deferred writes once the oldest has waited the deferred interval (the engine calls it
+    // at the end of every frame, so a crash loses at most that much).
+    void CommitDeferredIfDue();
+    void SetDeferredInterval(std::chrono::steady_clock::duration interval) { deferredInterval_ = interval; }
+    size_t DeferredCount() const { return deferredCount_; }
+    static constexpr size_t kDeferredSlots = 16;
+    static constexpr size_t kDeferredKeyLength = 64;
+
     // True if the key is gone afterwards.
     bool Remove(std::string_view key);
     bool RemoveAll();
 
-    // Folds the WAL back into the database and truncates it.
+    // Commits the deferred writes, then folds the WAL back into the database and truncates it.
     bool Checkpoint();
 
     // True while the store is backed by its file (false when it fell back to memory).
@@ -59,6 +80,15 @@ class SettingsStore {
     bool FindValue(std::string_view key, Kind kind);
     bool Upsert(std::string_view key, Kind kind, sqlite3_stmt* statement);
     bool ReportFailure(std::string_view action, std::string_view key);
+    struct DeferredWrite {
+        std::string key;
+        int64_t value = 0;
+        bool waiting = false;
+    };
+    // The slot waiting for `key`, or null.
+    DeferredWrite* FindDeferred(std::string_view key);
+    void DropDeferred(std::string_view key);
+    void DropAllDeferred();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -67,6 +97,10 @@ class SettingsStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;
+    std::vector<DeferredWrite> deferred_;
+    size_t deferredCount_ = 0;
+    std::chrono::steady_clock::time_point oldestDeferred_{};
+    std::chrono::steady_clock::duration deferredInterval_ = std::chrono::seconds(30);
 };
 
 }  // namespace ty

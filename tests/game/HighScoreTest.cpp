@@ -1,4 +1,9 @@
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -55,6 +60,23 @@ class HighScoreTest : public ty::testing::EngineTest {
         return hs;
     }
 
+    // The best as the settings file holds it, read through a connection of its own.
+    std::optional<int> BestInTheFile() {
+        sqlite3* db = nullptr;
+        std::optional<int> value;
+        const std::string file = (DataFolder() / "settings.db").string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'HighScore'", -1, &read,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW)
+                value = sqlite3_column_int(read, 0);
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+
     int64_t BoardBest() {
         auto entries = games_->ReadBoard("best_run");
         return entries.empty() ? -1 : entries[0].score;
@@ -93,6 +115,52 @@ TEST_F(HighScoreTest, AFirstRunOf12IsStoredCelebratedAndReported) {
     RunFrames(2);
     EXPECT_EQ(BoardBest(), 12);
     EXPECT_TRUE(log_->Contains("Score submitted successfully"));
+}
+
+// The run ends inside a frame, so the best is written at the next checkpoint rather than there.
+TEST_F(HighScoreTest, ANewBestIsReadAtOnceAndWrittenAtPauseOrQuitNotOnTheFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(ty::Engine&)> checkpoint;
+    };
+    const Case cases[] = {
+        {"pause", [](ty::Engine& e) { e.Pause(true); }},
+        {"quit", [](ty::Engine& e) { e.Quit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        ty::Settings().SetInt("HighScore", 0);
+        HighScore& hs = MakeHighScore(false);
+        hs.AddScore(12);
+        hs.ResetScore();
+        RunFrames(2);
+        EXPECT_EQ(ty::Settings().GetInt("HighScore", 0), 12);
+        EXPECT_EQ(BestInTheFile(), 0);
+        c.checkpoint(GetEngine());
+        EXPECT_EQ(BestInTheFile(), 12);
+    }
+}
+
+// While the game runs without a pause, the engine still writes a best that has waited long enough.
+TEST_F(HighScoreTest, ANewBestReachesTheFileAtTheEndOfAFrameOnceItHasWaitedTheInterval) {
+    ty::Settings().SetInt("HighScore", 0);
+    ty::Settings().SetDeferredInterval(std::chrono::seconds(0));
+    HighScore& hs = MakeHighScore(false);
+    hs.AddScore(7);
+    hs.ResetScore();
+    EXPECT_EQ(BestInTheFile(), 0);
+    RunFrames(1);
+    EXPECT_EQ(BestInTheFile(), 7);
+}
+
+TEST_F(HighScoreTest, ANewBestSurvivesARestart) {
+    HighScore& hs = MakeHighScore(false);
+    hs.AddScore(9);
+    hs.ResetScore();
+    Restart();
+    EXPECT_EQ(ty::Settings().GetInt("HighScore", 0), 9);
+    EXPECT_EQ(MakeHighScore(false).highScore, 9);
 }
 
 TEST_F(HighScoreTest, TheCelebrationSpiralsOutThenFliesToTheCorner) {

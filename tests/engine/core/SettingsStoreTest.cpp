@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,24 @@ class SettingsStoreTest : public ::testing::Test {
             }
         }
         return found;
+    }
+
+    // What the file holds for `key`, read through a connection of its own: what a crash would leave.
+    static std::optional<int> StoredInt(const fs::path& file, const char* key) {
+        sqlite3* db = nullptr;
+        std::optional<int> value;
+        if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &read, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_text(read, 1, key, -1, SQLITE_STATIC);
+                if (sqlite3_step(read) == SQLITE_ROW)
+                    value = sqlite3_column_int(read, 0);
+            }
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return value;
     }
 
     static std::string ReadBytes(const fs::path& file) {
@@ -159,6 +178,86 @@ TEST_F(SettingsStoreTest, WritesStayInTheWalUntilCheckpoint) {
     EXPECT_TRUE(store.Checkpoint());
     EXPECT_EQ(fs::file_size(wal), 0u);
     EXPECT_EQ(store.GetInt("counter"), 1199);
+}
+
+TEST_F(SettingsStoreTest, ADeferredWriteIsReadAtOnceAndReachesTheFileAtTheCheckpoint) {
+    SettingsStore store(path_);
+    ASSERT_TRUE(store.SetInt("best", 3));
+    ASSERT_TRUE(store.SetIntDeferred("best", 12));
+    EXPECT_TRUE(store.Has("best"));
+    EXPECT_EQ(store.GetInt("best"), 12);
+    EXPECT_EQ(StoredInt(path_, "best"), 3);
+    EXPECT_EQ(store.DeferredCount(), 1u);
+    EXPECT_TRUE(store.Checkpoint());
+    EXPECT_EQ(StoredInt(path_, "best"), 12);
+    EXPECT_EQ(store.DeferredCount(), 0u);
+    EXPECT_EQ(store.GetInt("best"), 12);
+}
+
+TEST_F(SettingsStoreTest, ADeferredWriteMeetsTheOtherCallsAsAStoredValueWould) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> after;  // what follows SetIntDeferred("k", 1)
+        bool has;
+        int value;  // GetInt("k", -1), before and after a reopen
+    };
+    const Case cases[] = {
+        {"a direct write afterwards wins", [](SettingsStore& s) { s.SetInt("k", 2); }, true, 2},
+        {"a direct float afterwards wins", [](SettingsStore& s) { s.SetFloat("k", 2.5f); }, true, -1},
+        {"a later deferred write replaces it", [](SettingsStore& s) { s.SetIntDeferred("k", 3); }, true, 3},
+        {"remove drops it", [](SettingsStore& s) { s.Remove("k"); }, false, -1},
+        {"remove all drops it", [](SettingsStore& s) { s.RemoveAll(); }, false, -1},
+        {"nothing else keeps it", [](SettingsStore&) {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        {
+            SettingsStore store(path_);
+            ASSERT_TRUE(store.SetInt("k", 0));
+            ASSERT_TRUE(store.SetIntDeferred("k", 1));
+            c.after(store);
+            EXPECT_EQ(store.Has("k"), c.has);
+            EXPECT_EQ(store.GetInt("k", -1), c.value);
+        }
+        SettingsStore reopened(path_);
+        EXPECT_EQ(reopened.Has("k"), c.has);
+        EXPECT_EQ(reopened.GetInt("k", -1), c.value);
+    }
+}
+
+TEST_F(SettingsStoreTest, ADeferredIntReadAsAnotherTypeGivesTheDefault) {
+    SettingsStore store(path_);
+    ASSERT_TRUE(store.SetIntDeferred("k", 7));
+    EXPECT_EQ(store.GetFloat("k", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetText("k", "none"), "none");
+}
+
+TEST_F(SettingsStoreTest, DeferredWritesBeyondTheSlotsAreCommittedNotLost) {
+    const int keys = int(SettingsStore::kDeferredSlots) + 1;
+    {
+        SettingsStore store(path_);
+        for (int i = 0; i < keys; ++i)
+            ASSERT_TRUE(store.SetIntDeferred("key" + std::to_string(i), i * 10));
+        for (int i = 0; i < keys; ++i)
+            EXPECT_EQ(store.GetInt("key" + std::to_string(i), -1), i * 10);
+        EXPECT_EQ(StoredInt(path_, "key0"), 0);
+        EXPECT_EQ(store.DeferredCount(), 1u);
+    }
+    SettingsStore reopened(path_);
+    for (int i = 0; i < keys; ++i)
+        EXPECT_EQ(reopened.GetInt("key" + std::to_string(i), -1), i * 10);
+}
+
+TEST_F(SettingsStoreTest, DeferredWritesAreCommittedOnceTheyHaveWaitedTheInterval) {
+    SettingsStore store(path_);
+    store.SetDeferredInterval(std::chrono::hours(1));
+    ASSERT_TRUE(store.SetIntDeferred("best", 12));
+    store.CommitDeferredIfDue();
+    EXPECT_EQ(StoredInt(path_, "best"), std::nullopt);
+    store.SetDeferredInterval(std::chrono::seconds(0));
+    store.CommitDeferredIfDue();
+    EXPECT_EQ(StoredInt(path_, "best"), 12);
 }
 
 TEST_F(SettingsStoreTest, CreatesMissingParentFolders) {

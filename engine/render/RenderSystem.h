@@ -17,12 +17,12 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImGuiRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace ty {
 

@@ -2,7 +2,8 @@
 //
 // Screen points have their origin at the bottom left with y up. A platform (the SDL window) or a test
 // script feeds events into InputState; they take effect at the start of the next frame, so "pressed this
-// frame" is true for exactly one frame.
+// frame" is true for exactly one frame. The static Input calls read the running engine's InputState, which
+// the engine installs with Input::Use; so input depends only on the maths aliases and sits below core.
 #pragma once
 
 #include <array>
@@ -102,6 +103,8 @@ class Input {
     static bool KeyHeld(int key);
     static bool KeyPressed(int key);
     static InputState& State();
+    // Makes `state` the one the static calls read and returns the one before (the engine does this).
+    static InputState* Use(InputState* state);
 };
 
 }  // namespace ty

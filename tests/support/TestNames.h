@@ -4,12 +4,13 @@
 
 #include <charconv>
 #include <string>
-#include <string_view>
 
 namespace ty::testing {
 
-// A number as a name piece: the shortest text that reads back, '.' as 'p' and '-' as "minus" (2.5 → "2p5").
-inline std::string NumberName(double value) {
+// A number as a name piece: the shortest text that reads back as the same type, '.' as 'p' and '-' as
+// "minus" (2.5f → "2p5"; a float is printed as a float, so 2.6f stays "2p6").
+template <typename Number>
+std::string NumberName(Number value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     std::string name;
@@ -22,17 +23,6 @@ inline std::string NumberName(double value) {
             continue;
         else
             name += *c;
-    }
-    return name;
-}
-
-// Any text as a name piece: letters and digits kept, everything else '_'.
-inline std::string TextName(std::string_view text) {
-    std::string name(text);
-    for (char& c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!keep)
-            c = '_';
     }
     return name;
 }

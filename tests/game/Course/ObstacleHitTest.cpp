@@ -122,8 +122,11 @@ INSTANTIATE_TEST_SUITE_P(ObstacleTest, CoinsPerHit,
                                            CoinCase{0.0f, 1, 0, 0.0f}, CoinCase{1.25f, 2, 3, 1.25f},
                                            CoinCase{0.1f, 1, 1, 0.1f}),
                          [](const ::testing::TestParamInfo<CoinCase>& p) {
-                             return "damage" + ty::testing::NumberName(p.param.damage) + "_times" +
-                                    ty::testing::NumberName(p.param.multiplier);
+                             std::string name = "damage";
+                             name += ty::testing::NumberName(p.param.damage);
+                             name += "_times";
+                             name += ty::testing::NumberName(p.param.multiplier);
+                             return name;
                          });
 
 TEST_F(ObstacleTest, CoinIComesOutAtContactPointIModuloTheirNumber) {

@@ -41,8 +41,13 @@ INSTANTIATE_TEST_SUITE_P(ObstacleSettings, PriceTable,
                              PriceCase{70, 1, 9, 70}, PriceCase{0, 3, 4, 0}),
                          [](const ::testing::TestParamInfo<PriceCase>& p) {
                              using ty::testing::NumberName;
-                             return "base" + NumberName(p.param.basePrice) + "_times" +
-                                    NumberName(p.param.multiplier) + "_level" + NumberName(p.param.level);
+                             std::string name = "base";
+                             name += NumberName(p.param.basePrice);
+                             name += "_times";
+                             name += NumberName(p.param.multiplier);
+                             name += "_level";
+                             name += NumberName(p.param.level);
+                             return name;
                          });
 
 }  // namespace

@@ -51,9 +51,11 @@ void InputState::BeginFrame() {
                 }
                 position_ = e.point;
                 held_ = true;
+                present_ = true;
                 break;
             case Kind::Move:
                 position_ = e.point;
+                present_ = true;
                 break;
             case Kind::Release:
                 if (held_)
@@ -144,6 +146,9 @@ bool Input::PointerHeld() {
 }
 bool Input::PointerReleased() {
     return State().PointerReleased();
+}
+bool Input::PointerPresent() {
+    return State().PointerPresent();
 }
 Vec2 Input::PointerPosition() {
     return State().PointerPosition();

@@ -54,6 +54,9 @@ class InputState {
     bool PointerPressed() const { return pressedThisFrame_; }
     bool PointerHeld() const { return held_; }
     bool PointerReleased() const { return releasedThisFrame_; }
+    // Whether a pointer has shown up at all (a press or a move was fed); until then its position means
+    // nothing, so nothing should be looked up under it (headless runs never have one).
+    bool PointerPresent() const { return present_; }
     Vec2 PointerPosition() const { return position_; }
     Vec2 PointerDelta() const { return position_ - previousPosition_; }
     float Axis(std::string_view name) const;
@@ -86,7 +89,7 @@ class InputState {
     std::vector<int> keysHeld_, keysPressed_;
     Vec2 position_{0.0f}, previousPosition_{0.0f};
     float wheel_ = 0.0f;
-    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
+    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false, present_ = false;
 };
 
 class Input {
@@ -94,6 +97,7 @@ class Input {
     static bool PointerPressed();
     static bool PointerHeld();
     static bool PointerReleased();
+    static bool PointerPresent();
     static Vec2 PointerPosition();
     static Vec2 PointerDelta();
     // "Mouse ScrollWheel": wheel steps this frame.

@@ -1,8 +1,13 @@
-# Strict warnings on the project's own code, and the sanitizers of the debug preset.
+# Strict warnings on the project's own code, and the sanitizers of the debug preset. Warnings become errors
+# with TUMBLEYARD_WERROR (the presets and scripts/test.sh turn it on), so a plain build with another
+# compiler's new warnings still builds.
 add_library(tumbleyard_options INTERFACE)
 target_compile_options(tumbleyard_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
   -ffp-contract=off)
+if(TUMBLEYARD_WERROR)
+  target_compile_options(tumbleyard_options INTERFACE -Werror)
+endif()
 target_include_directories(tumbleyard_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(TUMBLEYARD_SANITIZE)

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/SceneGraphics.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +22,7 @@ void Ensure(ty::Engine& engine, Args&&... args) {
 void InstallGameSystems(ty::Engine& engine, const GameSystemsOptions& options) {
     // Physics first: its step delivers contacts before anything else looks at the frame.
     Ensure<ty::PhysicsWorld>(engine);
+    Ensure<ty::PressRouter>(engine);
     Ensure<ty::SceneGraphics>(engine);
     Ensure<ty::TweenSystem>(engine);
     ty::AudioOptions audio;

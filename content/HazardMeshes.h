@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
 
 namespace content::HazardMeshes {
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GameData.h"
+#include "content/LeaderboardPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -87,8 +88,12 @@ void EnsureServices(ty::Engine& engine, const ServiceSettings& settings) {
         hub = &engine.AddSystem<ty::ServiceHub>();
     if (!hub->Find<ty::Haptics>())
         hub->Emplace<ty::Haptics, ty::DesktopHaptics>(settings.haptics);
-    if (!hub->Find<ty::GamesService>())
-        hub->Emplace<ty::GamesService, ty::LocalGamesService>(settings.games);
+    if (!hub->Find<ty::GamesService>()) {
+        ty::LocalGamesServiceOptions games = settings.games;
+        if (!games.showPanel)
+            games.showPanel = ShowLeaderboardPanel;
+        hub->Emplace<ty::GamesService, ty::LocalGamesService>(std::move(games));
+    }
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@ Engine* current = nullptr;
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), previous_(current), random_(options_.seed) {
     current = this;
+    previousInput_ = Input::Use(&input_);
     Screen::Set(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
@@ -31,6 +32,7 @@ Engine::~Engine() {
     if (settings_)
         settings_->Checkpoint();
     settings_.reset();
+    Input::Use(previousInput_);
     current = previous_;
 }
 

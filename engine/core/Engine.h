@@ -92,6 +92,7 @@ class Engine {
     Clock clock_;
     LayerTable layers_;
     InputState input_;
+    InputState* previousInput_ = nullptr;
     Random random_;
     RoutineScheduler routines_;
     SceneList scenes_;

@@ -1,8 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-
-#include "engine/core/Engine.h"
+#include <cassert>
 
 namespace ty {
 
@@ -52,9 +51,11 @@ void InputState::BeginFrame() {
                 }
                 position_ = e.point;
                 held_ = true;
+                present_ = true;
                 break;
             case Kind::Move:
                 position_ = e.point;
+                present_ = true;
                 break;
             case Kind::Release:
                 if (held_)
@@ -123,8 +124,19 @@ bool InputState::KeyPressed(int key) const {
     return std::find(keysPressed_.begin(), keysPressed_.end(), key) != keysPressed_.end();
 }
 
+namespace {
+// The running engine's input; the engine installs its own while it lives, so input needs no core.
+InputState* current = nullptr;
+}  // namespace
+
+InputState* Input::Use(InputState* state) {
+    InputState* previous = current;
+    current = state;
+    return previous;
+}
 InputState& Input::State() {
-    return Engine::Current().GetInput();
+    assert(current && "no engine is running");
+    return *current;
 }
 bool Input::PointerPressed() {
     return State().PointerPressed();
@@ -134,6 +146,9 @@ bool Input::PointerHeld() {
 }
 bool Input::PointerReleased() {
     return State().PointerReleased();
+}
+bool Input::PointerPresent() {
+    return State().PointerPresent();
 }
 Vec2 Input::PointerPosition() {
     return State().PointerPosition();

@@ -2,7 +2,8 @@
 //
 // Screen points have their origin at the bottom left with y up. A platform (the SDL window) or a test
 // script feeds events into InputState; they take effect at the start of the next frame, so "pressed this
-// frame" is true for exactly one frame.
+// frame" is true for exactly one frame. The static Input calls read the running engine's InputState, which
+// the engine installs with Input::Use; so input depends only on the maths aliases and sits below core.
 #pragma once
 
 #include <array>
@@ -53,6 +54,9 @@ class InputState {
     bool PointerPressed() const { return pressedThisFrame_; }
     bool PointerHeld() const { return held_; }
     bool PointerReleased() const { return releasedThisFrame_; }
+    // Whether a pointer has shown up at all (a press or a move was fed); until then its position means
+    // nothing, so nothing should be looked up under it (headless runs never have one).
+    bool PointerPresent() const { return present_; }
     Vec2 PointerPosition() const { return position_; }
     Vec2 PointerDelta() const { return position_ - previousPosition_; }
     float Axis(std::string_view name) const;
@@ -85,7 +89,7 @@ class InputState {
     std::vector<int> keysHeld_, keysPressed_;
     Vec2 position_{0.0f}, previousPosition_{0.0f};
     float wheel_ = 0.0f;
-    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
+    bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false, present_ = false;
 };
 
 class Input {
@@ -93,6 +97,7 @@ class Input {
     static bool PointerPressed();
     static bool PointerHeld();
     static bool PointerReleased();
+    static bool PointerPresent();
     static Vec2 PointerPosition();
     static Vec2 PointerDelta();
     // "Mouse ScrollWheel": wheel steps this frame.
@@ -102,6 +107,8 @@ class Input {
     static bool KeyHeld(int key);
     static bool KeyPressed(int key);
     static InputState& State();
+    // Makes `state` the one the static calls read and returns the one before (the engine does this).
+    static InputState* Use(InputState* state);
 };
 
 }  // namespace ty

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
-#include "engine/render/Mesh.h"
 
 class btCollisionShape;
 class btCollisionObject;

@@ -3,11 +3,11 @@
 //
 // Bullet moves concave shapes only as static or kinematic: a concave mesh collider on a dynamic body is
 // made convex, with a warning naming the object. A mesh that bumps its version is rebuilt at the next step.
-// Depends on Bullet and engine/render/Mesh.h.
+// Depends on Bullet and engine/geometry/Mesh.h.
 #pragma once
 
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace ty {
 

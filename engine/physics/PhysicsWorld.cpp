@@ -10,12 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
 
 namespace ty {
 
@@ -706,29 +704,6 @@ void PhysicsWorld::AddJoint(btTypedConstraint& joint, bool ignoreCollisionBetwee
 
 void PhysicsWorld::RemoveJoint(btTypedConstraint& joint) {
     world_->removeConstraint(&joint);
-}
-
-// ---- presses ----
-
-void PhysicsWorld::AfterInput() {
-    if (!Input::PointerPressed())
-        return;
-    Camera* camera = Camera::Main();
-    if (!camera)
-        return;
-    Ray ray = camera->ScreenRay(Input::PointerPosition());
-    RayHit hit;
-    if (!Physics::RayCast(ray, hit, camera->Far(), Layers::kAll, true))
-        return;
-    SceneObject& target = hit.collider->GetObject();
-    Handle handle = target.GetHandle();
-    for (size_t i = 0; i < target.Components().size(); ++i) {
-        Component& c = *target.Components()[i];
-        if (c.IsActiveAndEnabled())
-            c.OnPressed();
-        if (!HandleTable::Lookup(handle))
-            break;
-    }
 }
 
 }  // namespace ty

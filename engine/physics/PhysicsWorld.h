@@ -2,10 +2,9 @@
 //
 // Each physics step (the engine's PhysicsStep slot) it applies pending collider and body changes, sets
 // static and kinematic poses from their transforms, steps Bullet exactly once by the step length, writes
-// the poses of dynamic bodies back, guards against non-finite poses, and delivers contacts. In the
-// AfterInput slot it turns a press of the primary pointer into OnPressed on the collider hit through the
-// main camera. Layers come from the engine's layer table. Depends on Bullet, engine/core and
-// engine/render/Camera.
+// the poses of dynamic bodies back, guards against non-finite poses, and delivers contacts. Presses on
+// colliders are routed by engine/press/PressRouter. Layers come from the engine's layer table. Depends on
+// Bullet, engine/core and engine/geometry.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +39,6 @@ class PhysicsWorld : public EngineSystem {
     static PhysicsWorld* Current();
 
     void PhysicsStep(float stepSeconds) override;
-    void AfterInput() override;
 
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);

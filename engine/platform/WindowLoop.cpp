@@ -14,6 +14,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneGraphics.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ty {
 
@@ -105,7 +106,8 @@ bool WindowLoop::Open(const WindowOptions& options) {
         Log::Warning("window: the engine had no SceneGraphics; added it (add it when the engine is made)");
         graphics = &engine_.AddSystem<SceneGraphics>();
     }
-    engine_.AddSystem<RenderSystem>(*graphics);
+    RenderSystem& render = engine_.AddSystem<RenderSystem>(*graphics);
+    render.SetInterfaceSource([]() -> InterfaceOverlay* { return UiSystem::Find(); });
     UpdateScreen();
     return true;
 }

@@ -7,7 +7,8 @@
 // codes; F11 toggles full screen. Focus lost or minimised pauses the engine (Pause(true)), getting it
 // back resumes; closing tells the engine it quits and ends the loop. Without a display SDL's offscreen
 // driver is used. Options can take a screenshot at a game time and quit, or stop after a number of
-// frames; the loop measures CPU time per frame (update versus render submission).
+// frames; the loop measures CPU time per frame (update versus render submission). It hands the renderer
+// the interface (UiSystem) to draw over the scene, the one place render and ui meet.
 #pragma once
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace ty {
 

@@ -3,10 +3,10 @@
 // Every mesh is centred on its local origin, closed where the shape is a solid, wound counter-clockwise
 // seen from outside, with unit normals (flat faces on boxes and wedges, smooth elsewhere) and uvs in
 // [0, 1]. Round shapes stand along +y. The same MeshRef feeds MeshRenderer and the mesh colliders.
-// Depends only on engine/render/Mesh.h.
+// Depends only on engine/geometry/Mesh.h.
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace ty::Meshes {
 

@@ -10,13 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InterfaceOverlay.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/SceneGraphics.h"
-#include "engine/ui/UiSystem.h"
 
 namespace ty {
 
@@ -131,7 +131,7 @@ bool RenderSystem::BuildView(RenderView& view) const {
 }
 
 void RenderSystem::DrawInterface() {
-    UiSystem* ui = UiSystem::Find();
+    InterfaceOverlay* ui = interfaceSource_ ? interfaceSource_() : nullptr;
     if (!ui)
         return;
     if (!interface_)

@@ -17,15 +17,16 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImGuiRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 
 namespace ty {
 
+class InterfaceOverlay;
 class SceneGraphics;
 class MeshRenderer;
 class Light;
@@ -59,6 +60,10 @@ class RenderSystem : public EngineSystem {
     // Size of the window's drawable surface in pixels (the window loop sets it every frame).
     void SetDrawableSize(int width, int height);
     Vec2 DrawableSize() const { return Vec2(float(drawableWidth_), float(drawableHeight_)); }
+
+    // How to find the interface drawn over the scene each frame (it may come and go with scenes); none set
+    // or none found: no interface is drawn.
+    void SetInterfaceSource(std::function<InterfaceOverlay*()> find) { interfaceSource_ = std::move(find); }
 
     // Draws after the 3D scene and the interface, into the same surface (debug drawing).
     void SetOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
@@ -124,6 +129,7 @@ class RenderSystem : public EngineSystem {
     GpuCache cache_;
     GlShader lit_, depth_, particles_, lines_;
     std::unique_ptr<ImGuiRenderer> interface_;
+    std::function<InterfaceOverlay*()> interfaceSource_;
     TextureRef fontAtlas_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

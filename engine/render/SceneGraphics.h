@@ -13,8 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Sprite.h"
 
 namespace ty {
 

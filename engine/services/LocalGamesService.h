@@ -8,16 +8,18 @@
 // report fails and the file stays untouched. Board ids are limited to letters, digits, '_', '-' and '.'
 // (not first) so that an id can never reach outside the folder.
 // Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
-// or reports. Callbacks arrive in the frame after the request. ShowBoard builds a small interface panel
-// (its own screen canvas over everything: the top ten entries and a close button) when an interface
-// system is installed, and only logs the board otherwise. Depends on Files, Log, nlohmann/json, the
-// interface widgets and GamesService.
+// or reports. Callbacks arrive in the frame after the request. ShowBoard logs the board and opens the panel
+// that the options' showPanel builds (the game's is content/LeaderboardPanel: the top ten entries and a
+// close button); without one the board is only logged. Depends on Files, Log, nlohmann/json and
+// GamesService — not on the interface, which sits above the services.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -27,16 +29,21 @@ namespace ty {
 
 class SceneObject;
 
+struct LeaderboardEntry {
+    std::string player;
+    int64_t score = 0;
+};
+
+// Builds the panel that shows a board and returns its root (empty when none could be built).
+using BoardPanelBuilder =
+    std::function<Ref<SceneObject>(std::string_view boardId, const std::vector<LeaderboardEntry>& entries)>;
+
 struct LocalGamesServiceOptions {
     std::filesystem::path folder;  // where the board files live; the data folder's "leaderboards" if empty
     std::string playerName = "Local player";
     bool failSignIn = false;
     bool failReports = false;
-};
-
-struct LeaderboardEntry {
-    std::string player;
-    int64_t score = 0;
+    BoardPanelBuilder showPanel;
 };
 
 class LocalGamesService final : public GamesService {

@@ -6,8 +6,8 @@
 // Depends on Graphic, Sprite and the painter.
 #pragma once
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace ty {
 

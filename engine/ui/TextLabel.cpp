@@ -6,6 +6,10 @@
 
 namespace ty {
 
+void TextLabel::SetText(std::string_view text) {
+    text_.assign(text.data(), text.size());
+}
+
 Vec2 TextLabel::PreferredSize() const {
     if (text_.empty())
         return Vec2(0.0f);

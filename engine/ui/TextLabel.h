@@ -22,7 +22,8 @@ class TextLabel : public Graphic {
     TextStyle style;
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string_view text) { text_.assign(text.data(), text.size()); }
+    // Out of line: inlined with a literal, GCC 12 at -O3 reports a false -Wrestrict inside std::string.
+    void SetText(std::string_view text);
     float FontSize() const { return style.size; }
     void SetFontSize(float size) { style.size = size; }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {

@@ -47,6 +47,11 @@ void UiEventSystem::Reset() {
 }
 
 void UiEventSystem::Process(UiSystem& ui, const InputState& input) {
+    // No pointer, nothing under it: headless runs and an untouched screen cast no ray every frame.
+    if (!input.PointerPresent()) {
+        over_ = false;
+        return;
+    }
     Vec2 position = input.PointerPosition();
     Graphic* hit = ui.Raycast(position);
     over_ = hit != nullptr;

@@ -1,5 +1,6 @@
 // UiEventSystem: turns the primary pointer into interface events, once per frame after input is read.
 //
+// Until a pointer has shown up (InputState::PointerPresent) nothing is cast and nothing is under it.
 // Order in a frame: the topmost raycast target under the pointer is found; a press this frame sends
 // OnPointerPress to the nearest press handler (the hit object first, then its parents) and remembers the
 // nearest click and drag handlers; while held, a pointer that has moved DragHandler::kDragThreshold points

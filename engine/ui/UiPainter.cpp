@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiFonts.h"
 
 namespace ty {

@@ -6,8 +6,9 @@
 // (a parent before its children, earlier siblings first); what is drawn later is on top and is hit first.
 // World canvases and emitters that follow 3D objects are seen through Camera::Main() (or through the
 // view-projection that SetCameraProjection hands in instead). The font atlas is shared by the whole process;
-// the renderer uploads FontAtlas() once and tells its texture id with SetFontTexture. Depends on Canvas,
-// UiRect, Graphic, the painter, the event system and Input.
+// the renderer finds the system as its InterfaceOverlay, uploads FontAtlas() once and tells its texture id
+// with SetFontTexture. Depends on Canvas, UiRect, Graphic, the painter, the event system, Input and
+// engine/render (Camera, InterfaceOverlay).
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Math.h"
+#include "engine/render/InterfaceOverlay.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -28,7 +30,7 @@ class Graphic;
 class UiPainter;
 class UiTicker;
 
-class UiSystem : public EngineSystem {
+class UiSystem : public EngineSystem, public InterfaceOverlay {
   public:
     UiSystem();
     ~UiSystem() override;
@@ -53,9 +55,9 @@ class UiSystem : public EngineSystem {
     bool WorldToScreen(const Vec3& world, Vec2& screen) const;
 
     // Fills the draw lists for every canvas and returns them (valid until the next call).
-    const ImDrawData* BuildDrawData();
-    const unsigned char* FontAtlas(int& width, int& height) const;
-    void SetFontTexture(void* textureId);
+    const ImDrawData* BuildDrawData() override;
+    const unsigned char* FontAtlas(int& width, int& height) const override;
+    void SetFontTexture(void* textureId) override;
     void* FontTexture() const;
 
     void RegisterCanvas(Canvas& canvas);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "game/Course/ObstacleTuning.h"
 
 namespace KestroGames::Tumbleyard {

@@ -28,7 +28,7 @@ std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, in
     const std::string folder = SAVE_FOLDER() + extension;
     if (!Init(extension))
         return std::nullopt;
-    const auto files = ty::Files::ListFiles(folder, "*" + std::to_string(saveNumber) + ".json");
+    const auto files = ty::Files::ListFiles(folder, fmt::format("*{}.json", saveNumber));
     if (files.empty())
         return std::nullopt;
     const ty::Files::FileEntry* newest = &files.front();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/Material.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace KestroGames {
 

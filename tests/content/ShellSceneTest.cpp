@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "content/BuildList.h"
+#include "content/LeaderboardPanel.h"
 #include "content/ServiceSettings.h"
 #include "content/ShellScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -30,7 +31,9 @@ class ShellSceneTest : public ty::testing::EngineTest {
         ty::DesktopHapticsOptions haptics;
         haptics.useControllers = false;
         hub.Emplace<ty::Haptics, ty::DesktopHaptics>(haptics);
-        games_ = &hub.Emplace<ty::GamesService, ty::LocalGamesService>();
+        ty::LocalGamesServiceOptions games;
+        games.showPanel = content::ShowLeaderboardPanel;  // as EnsureServices gives it
+        games_ = &hub.Emplace<ty::GamesService, ty::LocalGamesService>(games);
     }
 
     static ty::SceneObject& Named(std::string_view name, bool widget = false) {

@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,8 @@ TEST(EventTest, HandlersRunInSubscriptionOrderAndARaiseWithNoneDoesNothing) {
     Event<int> e;
     e.Raise(1);  // nothing to call
     std::vector<std::string> calls;
-    e.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    e.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    e.Add([&](int v) { calls.push_back(fmt::format("a{}", v)); });
+    e.Add([&](int v) { calls.push_back(fmt::format("b{}", v)); });
     e.Raise(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7"}));
 }

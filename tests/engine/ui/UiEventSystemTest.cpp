@@ -146,6 +146,19 @@ TEST_F(UiEventSystemTest, ScrollingAListCancelsTheClickOfTheButtonUnderTheFinger
     EXPECT_GT(c.AnchoredPosition().y, 50.0f) << "the list moved instead";
 }
 
+TEST_F(UiEventSystemTest, NothingIsUnderAPointerThatNeverShowedUp) {
+    Canvas& canvas = MakeCanvas();
+    Record(MakeBox(canvas.GetTransform(), Vec2(0), Vec2(5000, 5000), "Whole screen"), "screen");
+    RunFrames(2);
+    EXPECT_FALSE(Input().PointerPresent());
+    EXPECT_FALSE(UiSystem::PointerOverWidget()) << "the unset pointer position (0, 0) is not a pointer";
+
+    Input().MoveTo(Vec2(10, 10));
+    RunFrames(1);
+    EXPECT_TRUE(UiSystem::PointerOverWidget());
+    EXPECT_TRUE(log_.empty()) << "a move is no press";
+}
+
 TEST_F(UiEventSystemTest, ClippedContentCannotBeHitOutsideItsViewport) {
     Canvas& canvas = MakeCanvas();
     SceneObject& list = MakeBox(canvas.GetTransform(), Vec2(0), Vec2(400, 200), "List");

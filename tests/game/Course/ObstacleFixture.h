@@ -19,6 +19,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/SceneGraphics.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/Ragdoll.h"
@@ -92,6 +93,7 @@ class ObstacleTest : public ty::testing::EngineTest {
   protected:
     void AddSystems(ty::Engine& engine) override {
         engine.AddSystem<ty::PhysicsWorld>();
+        engine.AddSystem<ty::PressRouter>();
         engine.AddSystem<ty::SceneGraphics>();
     }
 

@@ -1,6 +1,7 @@
 // The hit rules: when a touch of the figure counts, what it costs the figure, and the coins it releases.
 #include <cmath>
 
+#include "support/TestNames.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
 namespace obstacle_testing {
@@ -119,7 +120,14 @@ TEST_P(CoinsPerHit, DamageTimesTheMultiplierIsRoundedUp) {
 INSTANTIATE_TEST_SUITE_P(ObstacleTest, CoinsPerHit,
                          ::testing::Values(CoinCase{2.5f, 1, 3, 2.5f}, CoinCase{3.0f, 1, 3, 3.0f},
                                            CoinCase{0.0f, 1, 0, 0.0f}, CoinCase{1.25f, 2, 3, 1.25f},
-                                           CoinCase{0.1f, 1, 1, 0.1f}));
+                                           CoinCase{0.1f, 1, 1, 0.1f}),
+                         [](const ::testing::TestParamInfo<CoinCase>& p) {
+                             std::string name = "damage";
+                             name += ty::testing::NumberName(p.param.damage);
+                             name += "_times";
+                             name += ty::testing::NumberName(p.param.multiplier);
+                             return name;
+                         });
 
 TEST_F(ObstacleTest, CoinIComesOutAtContactPointIModuloTheirNumber) {
     MakeCoinPool();

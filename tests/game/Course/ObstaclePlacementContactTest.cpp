@@ -163,7 +163,11 @@ TEST_P(InsideOther, AHazardAllowedInsideOthersNeverRaisesTheFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ObstaclePlacementContactTest, InsideOther,
-                         ::testing::Values(InsideOtherCase{true, false}, InsideOtherCase{false, true}));
+                         ::testing::Values(InsideOtherCase{true, false}, InsideOtherCase{false, true}),
+                         [](const ::testing::TestParamInfo<InsideOtherCase>& p) {
+                             return std::string(p.param.canBeInsideOther ? "AllowedInsideOthers"
+                                                                         : "NotAllowedInsideOthers");
+                         });
 
 TEST_F(ObstaclePlacementContactTest, AFigureResetClearsTheFlagThenRunsTheKindsReset) {
     RecordingHazard& hazard = Hazard();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestNames.h"
+
 namespace {
 
 using KestroGames::Tumbleyard::ObstacleSettings;
@@ -36,6 +38,16 @@ INSTANTIATE_TEST_SUITE_P(ObstacleSettings, PriceTable,
                              // Everything else to the nearest.
                              PriceCase{2.4f, 1, 0, 2}, PriceCase{2.6f, 1, 0, 3}, PriceCase{10, 1.15f, 5, 20},
                              // A multiplier of 1 keeps the price, a base of 0 is free.
-                             PriceCase{70, 1, 9, 70}, PriceCase{0, 3, 4, 0}));
+                             PriceCase{70, 1, 9, 70}, PriceCase{0, 3, 4, 0}),
+                         [](const ::testing::TestParamInfo<PriceCase>& p) {
+                             using ty::testing::NumberName;
+                             std::string name = "base";
+                             name += NumberName(p.param.basePrice);
+                             name += "_times";
+                             name += NumberName(p.param.multiplier);
+                             name += "_level";
+                             name += NumberName(p.param.level);
+                             return name;
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Screen.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -17,6 +18,10 @@ class PressCounter : public Component {
 
 class PressTest : public PhysicsTest {
   protected:
+    void AddSystems(Engine& engine) override {
+        PhysicsTest::AddSystems(engine);
+        engine.AddSystem<PressRouter>();
+    }
     // The course view: the camera at negative x looking along +x, so +z is to the right of the screen.
     Camera& CourseCamera() {
         SceneObject& o = SceneObject::Create("camera");

@@ -1,0 +1,2 @@
+// A second header of the lowest module.
+#pragma once

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -101,6 +102,14 @@ ty::MeshCollider& AddMeshCollider(SceneObject& root, MeshRef mesh) {
     return collider;
 }
 
+// A hazard's frame, triggers and the parts its own code moves never push each other: as one assembly
+// their pairs never reach the narrow phase (they would only cost it, and report contacts nobody wants).
+SceneObject& NewHazard(const char* name) {
+    SceneObject& root = SceneObject::CreateTemplate(name);
+    root.Add<ty::Assembly>();
+    return root;
+}
+
 SceneObject& Finish(SceneObject& root) {
     root.SetLayerInTree(CourseLayer::Obstacle);
     return root;
@@ -121,7 +130,7 @@ KestroGames::Tumbleyard::Obstacle& Equip(KestroGames::Tumbleyard::Obstacle& kind
 }  // namespace
 
 SceneObject& BuildHammerTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Hammer");
+    SceneObject& root = NewHazard("Hammer");
     AddHitSounds(root, ty::GameSounds::HitThud());
     Kinematic(root);
 
@@ -156,7 +165,7 @@ SceneObject& BuildHammerTemplate() {
 }
 
 SceneObject& BuildSawTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Saw");
+    SceneObject& root = NewHazard("Saw");
     AddHitSounds(root, ty::GameSounds::SawWhirr());
 
     MaterialRef dark = DarkSteel();
@@ -188,7 +197,7 @@ SceneObject& BuildSawTemplate() {
 }
 
 SceneObject& BuildPressWallTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Press wall");
+    SceneObject& root = NewHazard("Press wall");
     AddHitSounds(root, HazardSounds::PressClank());
 
     const float plateHeight = 1.6f, t = HazardLayout::kPressPlateThickness;
@@ -220,7 +229,7 @@ SceneObject& BuildPressWallTemplate() {
 }
 
 SceneObject& BuildPistonTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Piston");
+    SceneObject& root = NewHazard("Piston");
     AddHitSounds(root, HazardSounds::PistonHiss());
 
     const float baseTop = 0.6f, postTop = 1.5f, halfWidth = 1.2f, post = 0.2f;
@@ -267,7 +276,7 @@ SceneObject& BuildPistonTemplate() {
 }
 
 SceneObject& BuildSpringTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Spring");
+    SceneObject& root = NewHazard("Spring");
     AddHitSounds(root, ty::GameSounds::SpringBoing());
 
     const Vec3 rest = HazardLayout::SpringRestTop(), extended = HazardLayout::SpringExtendedTop();
@@ -299,7 +308,7 @@ SceneObject& BuildSpringTemplate() {
 }
 
 SceneObject& BuildToasterTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Toaster");
+    SceneObject& root = NewHazard("Toaster");
     AddHitSounds(root, HazardSounds::ToasterSizzle());
 
     // The body: front and back walls (the front faces the camera at -x), two end walls and a floor around

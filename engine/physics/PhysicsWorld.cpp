@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,16 +27,29 @@ constexpr int kUserCollider = 2;
 // Beyond this a body has run away as surely as if it were not finite.
 constexpr float kFarAway = 1e7f;
 
-const void* OwnerBody(const btCollisionObject* o) {
+const RigidBody* OwnerBody(const btCollisionObject* o) {
     if (o->getUserIndex() == kUserBody)
-        return o->getUserPointer();
+        return static_cast<const RigidBody*>(o->getUserPointer());
     if (o->getUserIndex() == kUserCollider)
         return static_cast<const Collider*>(o->getUserPointer())->AttachedBody();
     return nullptr;
 }
 
+// The Assembly a collision object stands for, or 0 when it moves as a dynamic body (which meets the parts
+// of its own assembly like anything else).
+uint32_t FixedAssembly(const btCollisionObject* o, const RigidBody* owner) {
+    if (owner && !owner->IsKinematic())
+        return 0;
+    if (o->getUserIndex() == kUserBody)
+        return owner->AssemblyId();
+    if (o->getUserIndex() == kUserCollider)
+        return static_cast<const Collider*>(o->getUserPointer())->AssemblyId();
+    return 0;
+}
+
 // Layers first (group = the layers an object has, mask = the layers it meets), then the pairs that nothing
-// can move apart: static with static, and a body with its own stand-alone colliders.
+// can move apart: static with static, a body with its own stand-alone colliders, and the parts of one
+// assembly that no simulation moves.
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -45,8 +59,12 @@ struct LayerFilter : btOverlapFilterCallback {
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (a->isStaticObject() && !a->isKinematicObject() && b->isStaticObject() && !b->isKinematicObject())
             return false;
-        const void* ownerA = OwnerBody(a);
-        return !ownerA || ownerA != OwnerBody(b);
+        const RigidBody* ownerA = OwnerBody(a);
+        const RigidBody* ownerB = OwnerBody(b);
+        if (ownerA && ownerA == ownerB)
+            return false;
+        const uint32_t assembly = FixedAssembly(a, ownerA);
+        return assembly == 0 || assembly != FixedAssembly(b, ownerB);
     }
 };
 
@@ -196,6 +214,14 @@ void PhysicsWorld::MarkLayerDirty(Collider& c) {
         layerDirty_.push_back(&c);
 }
 
+void PhysicsWorld::MarkTreeDirty(SceneObject& root) {
+    std::vector<Collider*>& below = collidersScratch_;
+    below.clear();
+    root.FindAllInChildren(below);
+    for (Collider* c : below)
+        MarkDirty(*c);
+}
+
 void PhysicsWorld::Register(RigidBody& b) {
     if (b.world_)
         return;
@@ -274,6 +300,17 @@ RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
     return nullptr;
 }
 
+uint32_t PhysicsWorld::FindAssembly(const Collider& c) {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->GetObject().Components()) {
+            auto* assembly = dynamic_cast<const Assembly*>(component.get());
+            if (assembly && assembly->IsActiveAndEnabled())
+                return assembly->Id();
+        }
+    }
+    return 0;
+}
+
 // ---- attaching colliders ----
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -314,6 +351,7 @@ void PhysicsWorld::Attach(Collider& c) {
     c.layerBit_ = 1u << layer;
     c.collideMask_ = Engine::Current().GetLayers().CollideMask(layer);
     c.body_ = body;
+    c.assembly_ = FindAssembly(c);
     c.syncedVersion_ = c.GetTransform().Version();
     if (body && !c.trigger_ && !concave) {
         body->colliders_.push_back(&c);
@@ -434,10 +472,14 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 // A body meets what any of its colliders meets; a body without colliders stands for its object's layer.
 void PhysicsWorld::UpdateBodyFilter(RigidBody& b) {
     uint32_t layers = 0, meets = 0;
+    uint32_t assembly = b.colliders_.empty() ? 0 : b.colliders_.front()->assembly_;
     for (Collider* c : b.colliders_) {
         layers |= c->layerBit_;
         meets |= c->collideMask_;
+        if (c->assembly_ != assembly)
+            assembly = 0;
     }
+    b.assembly_ = assembly;
     if (b.colliders_.empty()) {
         int layer = b.GetObject().Layer();
         layers = 1u << layer;

@@ -28,6 +28,7 @@ namespace ty {
 
 class Collider;
 class RigidBody;
+class SceneObject;
 
 class PhysicsWorld : public EngineSystem {
   public:
@@ -66,6 +67,8 @@ class PhysicsWorld : public EngineSystem {
     void Unregister(Collider& collider, bool tell = true);
     void MarkDirty(Collider& collider);
     void MarkLayerDirty(Collider& collider);
+    // Every collider on `root` and below attaches again at the next step (an Assembly came or went).
+    void MarkTreeDirty(SceneObject& root);
     void Register(RigidBody& body);
     void Unregister(RigidBody& body, bool tell = true);
     void MarkDirty(RigidBody& body);
@@ -84,6 +87,7 @@ class PhysicsWorld : public EngineSystem {
     void SyncAfterStep();
     void SyncStandalone(Collider& collider);
     RigidBody* FindBody(const Collider& collider) const;
+    static uint32_t FindAssembly(const Collider& collider);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

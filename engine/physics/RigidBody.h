@@ -105,6 +105,8 @@ class RigidBody : public Component {
     Event<RigidBody&> enteredWorld;
     Event<RigidBody&> leavingWorld;
     bool InSimulation() const { return inWorld_; }
+    // The Assembly all of this body's colliders belong to (0: none, or they belong to different ones).
+    uint32_t AssemblyId() const { return assembly_; }
 
   private:
     friend class PhysicsWorld;
@@ -138,6 +140,7 @@ class RigidBody : public Component {
     int registryIndex_ = -1;
     uint32_t layerBits_ = 0;
     uint32_t collideMask_ = 0;
+    uint32_t assembly_ = 0;
     bool hasKinematicTarget_ = false;
     bool inWorld_ = false;
     bool shapeDirty_ = true;

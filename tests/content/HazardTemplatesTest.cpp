@@ -12,9 +12,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/AnimationController.h"
@@ -31,25 +33,25 @@ using ty::Vec3;
 struct Kind {
     const char* name;
     std::vector<std::string> parts;   // named objects below the root
-    bool meshCollider;                // the root ends with one
+    int rootSolids;                   // solid primitive colliders on the root (its frame)
     bool rootTrigger;                 // the root carries a trigger
     std::vector<std::string> movers;  // parts with their own kinematic body
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"hammer", {"Pivot", "Handle", "Head"}, false, false, {}},
-        {"saw", {"Blade", "Hub", "Motor"}, true, false, {}},
-        {"pressWall", {"Plate A", "Plate B", "Rail"}, false, false, {"Plate A", "Plate B"}},
+        {"hammer", {"Pivot", "Handle", "Head"}, 0, false, {}},
+        {"saw", {"Blade", "Hub", "Motor"}, 1, false, {}},
+        {"pressWall", {"Plate A", "Plate B", "Rail"}, 0, false, {"Plate A", "Plate B"}},
         {"piston",
          {"Frame", "Piston 1", "Piston 2", "Piston 3", "Target 1", "Target 2", "Target 3"},
-         true,
+         3,
          true,
          {"Piston 1", "Piston 2", "Piston 3"}},
-        {"spring", {"Base", "Coil", "Top plate"}, false, false, {"Top plate"}},
+        {"spring", {"Base", "Coil", "Top plate"}, 1, false, {"Top plate"}},
         {"toaster",
          {"Body", "Slot", "Tray", "Tray up", "Tray down", "Lever", "Heat light", "Bell"},
-         true,
+         5,
          true,
          {"Tray"}},
     };
@@ -130,26 +132,22 @@ TEST_F(HazardTemplatesTest, EveryKindIsATemplateWithItsPartsSoundsAndObstacleCol
             std::vector<ty::MeshCollider*> meshes;
             o->GetAll(meshes);
             meshColliders += int(meshes.size());
-            if (!meshes.empty()) {
-                EXPECT_EQ(o, &root) << "a mesh collider off the root: its convex copy would sit elsewhere";
-            }
         }
         EXPECT_GT(colliders, 0);
-        EXPECT_EQ(meshColliders, kind.meshCollider ? 1 : 0);
-        if (kind.meshCollider) {
-            auto* last = dynamic_cast<ty::MeshCollider*>(root.Components().back().get());
-            ASSERT_NE(last, nullptr) << "the mesh collider is not the root's last component";
-            EXPECT_FALSE(last->IsConvex());
-            ASSERT_TRUE(last->GetMesh());
-            EXPECT_GT(last->GetMesh()->TriangleCount(), 0u);
-        }
+        // Triangle meshes cost every pair they are in far more than boxes and cylinders of the same size.
+        EXPECT_EQ(meshColliders, 0) << "a hazard collider is a mesh";
 
         std::vector<ty::Collider*> rootColliders;
         root.GetAll(rootColliders);
         bool trigger = false;
-        for (ty::Collider* c : rootColliders)
+        int solids = 0;
+        for (ty::Collider* c : rootColliders) {
             trigger |= c->IsTrigger();
+            solids += !c->IsTrigger();
+        }
         EXPECT_EQ(trigger, kind.rootTrigger);
+        EXPECT_EQ(solids, kind.rootSolids);
+        EXPECT_NE(root.Get<ty::Assembly>(), nullptr) << "its parts would test against each other";
 
         std::vector<ty::AudioSource*> sounds;
         root.GetAll(sounds);
@@ -219,6 +217,58 @@ TEST_F(HazardTemplatesTest, ClonesAreLiveCopiesThatHoldStill) {
         }
         for (const ty::LogEntry& e : log_->Entries())
             EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
+        ty::Destroy(clone);
+        RunFrames(1);
+    }
+}
+
+// The frames are boxes and a cylinder now; they must still fill what is drawn: the same outer bounds as
+// the painted body, and the opening that hazards catch the figure in left open.
+TEST_F(HazardTemplatesTest, TheSolidFramesFillTheDrawnBodiesAndLeaveTheirOpeningsOpen) {
+    struct Frame {
+        const char* kind;
+        const char* look;      // the part whose mesh draws the frame
+        Vec3 lookBoundsSlack;  // how much the solid may fall short of the look on each side
+        Vec3 opening;          // a point, in the hazard's frame, inside no solid of the frame
+    };
+    const Frame frames[] = {
+        {"piston", "Frame", Vec3(0.0f), Vec3(0, 1.0f, 0.9f)},
+        {"toaster", "Body", Vec3(0.0f), Vec3(0, 1.2f, 0)},
+        // Inside the teeth, so that a touch is a touch of the blade; 0.6 deep, so that a figure near the
+        // plane meets the thin blade.
+        {"saw", "Blade", Vec3(-0.27f, 0.06f, 0.06f), Vec3(0, 0.8f, 0)},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.kind);
+        SceneObject& clone = ty::Clone(Built(f.kind), Vec3(0, 5, 0), ty::IdentityRotation());
+        RunPhysicsSteps(1);
+        ty::Bounds solid{Vec3(1e9f), Vec3(-1e9f)};
+        std::vector<ty::Collider*> colliders;
+        clone.GetAll(colliders);
+        for (ty::Collider* c : colliders) {
+            if (c->IsTrigger())
+                continue;
+            ASSERT_TRUE(c->InSimulation());
+            const ty::Bounds b = c->WorldBounds();
+            solid.min = glm::min(solid.min, b.min);
+            solid.max = glm::max(solid.max, b.max);
+        }
+        const SceneObject* look = FindPart(clone, f.look);
+        ASSERT_NE(look, nullptr);
+        const ty::Bounds drawn = look->Get<ty::MeshRenderer>()->GetMesh()->ComputeBounds();
+        const Vec3 origin = clone.GetTransform().Position();
+        // Bullet's bounds carry a small margin around each shape.
+        const float margin = 0.05f;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(solid.min[axis] - origin[axis], drawn.min[axis] + f.lookBoundsSlack[axis], margin)
+                << "axis " << axis;
+            EXPECT_NEAR(solid.max[axis] - origin[axis], drawn.max[axis] - f.lookBoundsSlack[axis], margin)
+                << "axis " << axis;
+        }
+        std::vector<ty::Collider*> inside;
+        ty::Physics::OverlapSphere(origin + f.opening, 0.05f, inside, ty::Layers::kAll, false);
+        for (ty::Collider* c : inside)
+            EXPECT_NE(&c->GetObject(), &clone) << "the frame fills its opening";
         ty::Destroy(clone);
         RunFrames(1);
     }

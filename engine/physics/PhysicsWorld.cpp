@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/BulletPools.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -107,19 +108,23 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity) : capacity_(capacity) {
     if (!BulletMemory::Installed())
         Log::Warning("physics: Bullet's allocator was replaced; stepping may allocate on the heap");
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = std::max(capacity_.manifolds, 1);
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = std::max(capacity_.pairs, 1);
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    dispatcher_ = std::make_unique<ReservedDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders update their bounds when they move (SyncStandalone); sleeping bodies do not move.
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<LayerFilter>();
+    Reserve(capacity_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     if (liveWorldCount++ == 0) {
         previousChildCallback = gCompoundChildShapePairCallback;
@@ -155,6 +160,27 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 Vec3 PhysicsWorld::Gravity() const {
     return FromBullet(world_->getGravity());
+}
+
+btCollisionDispatcher& PhysicsWorld::Dispatcher() {
+    return *dispatcher_;
+}
+
+void PhysicsWorld::Reserve(const PhysicsCapacity& c) {
+    capacity_.objects = std::max(capacity_.objects, c.objects);
+    capacity_.pairs = std::max(capacity_.pairs, c.pairs);
+    capacity_.contactPoints = std::max(capacity_.contactPoints, c.contactPoints);
+    capacity_.joints = std::max(capacity_.joints, c.joints);
+    capacity_.jointRows = std::max(capacity_.jointRows, c.jointRows);
+    solver_->Reserve(capacity_);
+    dispatcher_->Reserve(capacity_.manifolds);
+    // The placeholder pairs must not meet the layer filter (they stand for no object).
+    auto& pairs = static_cast<btHashedOverlappingPairCache&>(*world_->getPairCache());
+    btOverlapFilterCallback* filter = pairs.getOverlapFilterCallback();
+    pairs.setOverlapFilterCallback(nullptr);
+    ReservePairs(pairs, *dispatcher_, capacity_.pairs);
+    pairs.setOverlapFilterCallback(filter);
+    ReserveIslands(*world_, capacity_.objects);
 }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
@@ -736,6 +762,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
     Flush();
     SyncBeforeStep(stepSeconds);
     world_->stepSimulation(stepSeconds, 1, stepSeconds);
+    outgrown_ = CheckCapacity(*world_, *solver_, capacity_, outgrown_);
     SyncAfterStep();
     contacts_.Update(*dispatcher_);
 }

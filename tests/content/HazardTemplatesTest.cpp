@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -272,6 +274,33 @@ TEST_F(HazardTemplatesTest, TheSolidFramesFillTheDrawnBodiesAndLeaveTheirOpening
         ty::Destroy(clone);
         RunFrames(1);
     }
+}
+
+// A hazard's own parts (frame, triggers, plates, pistons, tray) overlap by design and never push each other:
+// they make no pair in the broad phase. Two hazards placed into each other still meet (placement needs it).
+TEST_F(HazardTemplatesTest, AHazardsOwnPartsMakeNoPairsWhileTwoHazardsStillMeet) {
+    ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
+    std::vector<SceneObject*> clones;
+    for (size_t i = 0; i < std::size(content::kHazardKinds); ++i) {
+        SceneObject& clone =
+            ty::Clone(Built(content::kHazardKinds[i]), Vec3(0, 0, 10.0f * float(i)), ty::IdentityRotation());
+        if (auto* behaviour = clone.Get<KestroGames::Tumbleyard::Obstacle>())
+            behaviour->SetEnabled(false);
+        clones.push_back(&clone);
+    }
+    RunPhysicsSteps(2);
+    EXPECT_EQ(world.BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+
+    // A second piston pushed halfway into the first: frame against frame, piston against piston.
+    SceneObject& second = ty::Clone(Built("piston"), Vec3(0, 0, 10.0f * 3 + 0.6f), ty::IdentityRotation());
+    second.Get<KestroGames::Tumbleyard::Obstacle>()->SetEnabled(false);
+    RunPhysicsSteps(2);
+    EXPECT_GT(world.BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+    const SceneObject* ownPiston = FindPart(*clones[3], "Piston 2");
+    const SceneObject* otherPiston = FindPart(second, "Piston 1");
+    ASSERT_TRUE(ownPiston && otherPiston);
+    EXPECT_TRUE(world.Touching(*ownPiston->Get<ty::Collider>(), *otherPiston->Get<ty::Collider>()));
 }
 
 TEST_F(HazardTemplatesTest, TheSawBladeTurnsWhileItsColliderStays) {

@@ -17,7 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/AnimationController.h"
@@ -189,10 +189,12 @@ SceneObject& BuildSawTemplate() {
 
     auto& saw = root.Add<KestroGames::Tumbleyard::Saw>();
     saw.sphere = &root.GetTransform();
-    auto& disc = root.Add<ty::CylinderCollider>();
-    disc.SetAxis(ty::Axis::X);
-    disc.SetRadius(HazardLayout::kSawColliderRadius);
-    disc.SetHeight(0.6f);
+    // Still a triangle mesh, the saw's last component: the demo course is tuned to how the figure leaves
+    // this hollow disc, and a solid cylinder sends it past the hazards further down in most runs.
+    auto& disc = root.Add<ty::MeshCollider>();
+    disc.SetMesh(HazardMeshes::Merge(
+        "saw collider",
+        {{Meshes::Cylinder(HazardLayout::kSawColliderRadius, 0.6f, 32), Vec3(0.0f), kAlongX}}));
     Finish(root);
     Equip(saw);
     return root;

@@ -6,8 +6,9 @@
 // are in metres next to a figure 1.8 m tall. Every object of a template is on layer "Obstacle". Solid
 // parts are 0.6–0.8 m deep along x so that a figure tumbling near the plane always meets them. The root of
 // each template carries the hit sounds: kHitSources AudioSources sharing the kind's synthesised clip, used
-// in turn. Colliders are boxes, capsules and cylinders, never triangle meshes: a frame is a few boxes on the
-// root, in the root's own frame. The root is an Assembly, so the hazard's own parts never test against each
+// in turn. Colliders are boxes and capsules — a frame is a few boxes on the root, in the root's own frame —
+// except the saw's disc, a concave mesh on the root and its last component (the edit-mode convex pass ends
+// at it). The root is an Assembly, so the hazard's own parts never test against each
 // other. Parts that move on their own carry a kinematic RigidBody, so their contacts arrive on that part's
 // object; static colliders and triggers sit on the root, whose contacts arrive on the root.
 //
@@ -18,7 +19,7 @@
 //   negative angle about x brings the head down towards -z.
 // "saw" (1.5 across): the root is the blade's centre. "Blade" the toothed disc in the yz plane, spinning
 //   about x on its own (SpinningPart; the look only); "Hub" its boss and "Motor" behind it (at +x). Static:
-//   the root's cylinder collider is a disc of radius kSawColliderRadius, 0.6 deep along x.
+//   the root's mesh collider is a disc of radius kSawColliderRadius, 0.6 deep along x.
 // "pressWall" (2.6 across when open): the root is the middle between the plates. "Plate A" (left, -z) and
 //   "Plate B" (right, +z) are yellow rams, kinematic RigidBodies with box colliders, standing open at
 //   z = ∓kPressOpenHalfGap; their targets at ±distance along z (a distance of kPressClosingDistance brings

@@ -35,25 +35,28 @@ using ty::Vec3;
 struct Kind {
     const char* name;
     std::vector<std::string> parts;   // named objects below the root
-    int rootSolids;                   // solid primitive colliders on the root (its frame)
+    int rootSolids;                   // solid colliders on the root (its frame)
+    bool rootMesh;                    // one of them is a concave mesh
     bool rootTrigger;                 // the root carries a trigger
     std::vector<std::string> movers;  // parts with their own kinematic body
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"hammer", {"Pivot", "Handle", "Head"}, 0, false, {}},
-        {"saw", {"Blade", "Hub", "Motor"}, 1, false, {}},
-        {"pressWall", {"Plate A", "Plate B", "Rail"}, 0, false, {"Plate A", "Plate B"}},
+        {"hammer", {"Pivot", "Handle", "Head"}, 0, false, false, {}},
+        {"saw", {"Blade", "Hub", "Motor"}, 1, true, false, {}},
+        {"pressWall", {"Plate A", "Plate B", "Rail"}, 0, false, false, {"Plate A", "Plate B"}},
         {"piston",
          {"Frame", "Piston 1", "Piston 2", "Piston 3", "Target 1", "Target 2", "Target 3"},
          3,
+         false,
          true,
          {"Piston 1", "Piston 2", "Piston 3"}},
-        {"spring", {"Base", "Coil", "Top plate"}, 1, false, {"Top plate"}},
+        {"spring", {"Base", "Coil", "Top plate"}, 1, false, false, {"Top plate"}},
         {"toaster",
          {"Body", "Slot", "Tray", "Tray up", "Tray down", "Lever", "Heat light", "Bell"},
          5,
+         false,
          true,
          {"Tray"}},
     };
@@ -136,8 +139,14 @@ TEST_F(HazardTemplatesTest, EveryKindIsATemplateWithItsPartsSoundsAndObstacleCol
             meshColliders += int(meshes.size());
         }
         EXPECT_GT(colliders, 0);
-        // Triangle meshes cost every pair they are in far more than boxes and cylinders of the same size.
-        EXPECT_EQ(meshColliders, 0) << "a hazard collider is a mesh";
+        // Triangle meshes cost every pair they are in far more than boxes of the same size; only the saw
+        // keeps one (the demo course is tuned to it), as the root's last component for the edit copy.
+        EXPECT_EQ(meshColliders, kind.rootMesh ? 1 : 0) << "a frame of blocks is a mesh";
+        if (kind.rootMesh) {
+            auto* last = dynamic_cast<ty::MeshCollider*>(root.Components().back().get());
+            ASSERT_NE(last, nullptr) << "the mesh collider is not the root's last component";
+            EXPECT_FALSE(last->IsConvex());
+        }
 
         std::vector<ty::Collider*> rootColliders;
         root.GetAll(rootColliders);
@@ -224,21 +233,17 @@ TEST_F(HazardTemplatesTest, ClonesAreLiveCopiesThatHoldStill) {
     }
 }
 
-// The frames are boxes and a cylinder now; they must still fill what is drawn: the same outer bounds as
+// The frames are boxes now; they must still fill what is drawn: the same outer bounds as
 // the painted body, and the opening that hazards catch the figure in left open.
 TEST_F(HazardTemplatesTest, TheSolidFramesFillTheDrawnBodiesAndLeaveTheirOpeningsOpen) {
     struct Frame {
         const char* kind;
-        const char* look;      // the part whose mesh draws the frame
-        Vec3 lookBoundsSlack;  // how much the solid may fall short of the look on each side
-        Vec3 opening;          // a point, in the hazard's frame, inside no solid of the frame
+        const char* look;  // the part whose mesh draws the frame
+        Vec3 opening;      // a point, in the hazard's frame, inside no solid of the frame
     };
     const Frame frames[] = {
-        {"piston", "Frame", Vec3(0.0f), Vec3(0, 1.0f, 0.9f)},
-        {"toaster", "Body", Vec3(0.0f), Vec3(0, 1.2f, 0)},
-        // Inside the teeth, so that a touch is a touch of the blade; 0.6 deep, so that a figure near the
-        // plane meets the thin blade.
-        {"saw", "Blade", Vec3(-0.27f, 0.06f, 0.06f), Vec3(0, 0.8f, 0)},
+        {"piston", "Frame", Vec3(0, 1.0f, 0.9f)},
+        {"toaster", "Body", Vec3(0, 1.2f, 0)},
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.kind);
@@ -262,10 +267,8 @@ TEST_F(HazardTemplatesTest, TheSolidFramesFillTheDrawnBodiesAndLeaveTheirOpening
         // Bullet's bounds carry a small margin around each shape.
         const float margin = 0.05f;
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(solid.min[axis] - origin[axis], drawn.min[axis] + f.lookBoundsSlack[axis], margin)
-                << "axis " << axis;
-            EXPECT_NEAR(solid.max[axis] - origin[axis], drawn.max[axis] - f.lookBoundsSlack[axis], margin)
-                << "axis " << axis;
+            EXPECT_NEAR(solid.min[axis] - origin[axis], drawn.min[axis], margin) << "axis " << axis;
+            EXPECT_NEAR(solid.max[axis] - origin[axis], drawn.max[axis], margin) << "axis " << axis;
         }
         std::vector<ty::Collider*> inside;
         ty::Physics::OverlapSphere(origin + f.opening, 0.05f, inside, ty::Layers::kAll, false);

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -95,10 +96,19 @@ void AddHitSounds(SceneObject& root, const ty::ClipRef& clip) {
         root.Add<ty::AudioSource>().SetClip(clip);
 }
 
-ty::MeshCollider& AddMeshCollider(SceneObject& root, MeshRef mesh) {
-    auto& collider = root.Add<ty::MeshCollider>();
-    collider.SetMesh(std::move(mesh));
-    return collider;
+// A solid block of a hazard's frame, on the root in the root's frame: a box costs the figure's capsules far
+// less than the same block as triangles of a concave mesh.
+ty::BoxCollider& Solid(SceneObject& root, const HazardMeshes::Piece& block) {
+    const ty::Bounds bounds = block.mesh->ComputeBounds();
+    return Box(root, bounds.max - bounds.min, block.position + 0.5f * (bounds.min + bounds.max));
+}
+
+// A hazard's frame, triggers and the parts its own code moves never push each other: as one assembly
+// their pairs never reach the narrow phase (they would only cost it, and report contacts nobody wants).
+SceneObject& NewHazard(const char* name) {
+    SceneObject& root = SceneObject::CreateTemplate(name);
+    root.Add<ty::Assembly>();
+    return root;
 }
 
 SceneObject& Finish(SceneObject& root) {
@@ -121,7 +131,7 @@ KestroGames::Tumbleyard::Obstacle& Equip(KestroGames::Tumbleyard::Obstacle& kind
 }  // namespace
 
 SceneObject& BuildHammerTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Hammer");
+    SceneObject& root = NewHazard("Hammer");
     AddHitSounds(root, ty::GameSounds::HitThud());
     Kinematic(root);
 
@@ -156,7 +166,7 @@ SceneObject& BuildHammerTemplate() {
 }
 
 SceneObject& BuildSawTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Saw");
+    SceneObject& root = NewHazard("Saw");
     AddHitSounds(root, ty::GameSounds::SawWhirr());
 
     MaterialRef dark = DarkSteel();
@@ -179,16 +189,19 @@ SceneObject& BuildSawTemplate() {
 
     auto& saw = root.Add<KestroGames::Tumbleyard::Saw>();
     saw.sphere = &root.GetTransform();
-    AddMeshCollider(root, HazardMeshes::Merge("saw collider",
-                                              {{Meshes::Cylinder(HazardLayout::kSawColliderRadius, 0.6f, 32),
-                                                Vec3(0.0f), kAlongX}}));
+    // Still a triangle mesh, the saw's last component: the demo course is tuned to how the figure leaves
+    // this hollow disc, and a solid cylinder sends it past the hazards further down in most runs.
+    auto& disc = root.Add<ty::MeshCollider>();
+    disc.SetMesh(HazardMeshes::Merge(
+        "saw collider",
+        {{Meshes::Cylinder(HazardLayout::kSawColliderRadius, 0.6f, 32), Vec3(0.0f), kAlongX}}));
     Finish(root);
     Equip(saw);
     return root;
 }
 
 SceneObject& BuildPressWallTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Press wall");
+    SceneObject& root = NewHazard("Press wall");
     AddHitSounds(root, HazardSounds::PressClank());
 
     const float plateHeight = 1.6f, t = HazardLayout::kPressPlateThickness;
@@ -220,14 +233,15 @@ SceneObject& BuildPressWallTemplate() {
 }
 
 SceneObject& BuildPistonTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Piston");
+    SceneObject& root = NewHazard("Piston");
     AddHitSounds(root, HazardSounds::PistonHiss());
 
     const float baseTop = 0.6f, postTop = 1.5f, halfWidth = 1.2f, post = 0.2f;
-    MeshRef frame = HazardMeshes::Merge(
-        "piston frame", {Block({-0.4f, 0, -halfWidth}, {0.4f, baseTop, halfWidth}),
-                         Block({-0.4f, baseTop, -halfWidth}, {0.4f, postTop, -halfWidth + post}),
-                         Block({-0.4f, baseTop, halfWidth - post}, {0.4f, postTop, halfWidth})});
+    const std::array<HazardMeshes::Piece, 3> frameBlocks = {
+        Block({-0.4f, 0, -halfWidth}, {0.4f, baseTop, halfWidth}),
+        Block({-0.4f, baseTop, -halfWidth}, {0.4f, postTop, -halfWidth + post}),
+        Block({-0.4f, baseTop, halfWidth - post}, {0.4f, postTop, halfWidth})};
+    MeshRef frame = HazardMeshes::Merge("piston frame", {frameBlocks[0], frameBlocks[1], frameBlocks[2]});
     Shape("Frame", root, frame, Paint("piston frame blue", {0.2f, 0.45f, 0.85f, 1.0f}, 0.4f), Vec3(0.0f));
     MaterialRef yellow = Paint("piston caps", {1.0f, 0.8f, 0.1f, 1.0f}, 0.4f);
     for (int side = -1; side <= 1; side += 2) {
@@ -260,14 +274,15 @@ SceneObject& BuildPistonTemplate() {
 
     Box(root, {0.8f, postTop - baseTop, 2.0f * (halfWidth - post)}, {0, 0.5f * (baseTop + postTop), 0})
         .SetTrigger(true);
-    AddMeshCollider(root, frame);
+    for (const HazardMeshes::Piece& block : frameBlocks)
+        Solid(root, block);
     Finish(root);
     Equip(pistons);
     return root;
 }
 
 SceneObject& BuildSpringTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Spring");
+    SceneObject& root = NewHazard("Spring");
     AddHitSounds(root, ty::GameSounds::SpringBoing());
 
     const Vec3 rest = HazardLayout::SpringRestTop(), extended = HazardLayout::SpringExtendedTop();
@@ -299,7 +314,7 @@ SceneObject& BuildSpringTemplate() {
 }
 
 SceneObject& BuildToasterTemplate() {
-    SceneObject& root = SceneObject::CreateTemplate("Toaster");
+    SceneObject& root = NewHazard("Toaster");
     AddHitSounds(root, HazardSounds::ToasterSizzle());
 
     // The body: front and back walls (the front faces the camera at -x), two end walls and a floor around
@@ -307,12 +322,12 @@ SceneObject& BuildToasterTemplate() {
     const float top = 1.3f, floor = 0.25f, halfLength = 1.0f, slotHalfX = 0.3f, slotHalfZ = 0.7f,
                 halfDepth = 0.7f;
     const float r = 0.25f;  // rounding of the top corners, seen from the front
-    MeshRef shell = HazardMeshes::Merge(
-        "toaster shell", {Block({-halfDepth, 0, -halfLength}, {-slotHalfX, top, halfLength}),
-                          Block({slotHalfX, 0, -halfLength}, {halfDepth, top, halfLength}),
-                          Block({-slotHalfX, 0, -halfLength}, {slotHalfX, floor, halfLength}),
-                          Block({-slotHalfX, floor, -halfLength}, {slotHalfX, top, -slotHalfZ}),
-                          Block({-slotHalfX, floor, slotHalfZ}, {slotHalfX, top, halfLength})});
+    const std::array<HazardMeshes::Piece, 5> shell = {
+        Block({-halfDepth, 0, -halfLength}, {-slotHalfX, top, halfLength}),
+        Block({slotHalfX, 0, -halfLength}, {halfDepth, top, halfLength}),
+        Block({-slotHalfX, 0, -halfLength}, {slotHalfX, floor, halfLength}),
+        Block({-slotHalfX, floor, -halfLength}, {slotHalfX, top, -slotHalfZ}),
+        Block({-slotHalfX, floor, slotHalfZ}, {slotHalfX, top, halfLength})};
     const float wallDepth = halfDepth - slotHalfX;
     auto wall = [&](float x0, float x1) {
         return std::array<HazardMeshes::Piece, 4>{
@@ -431,7 +446,8 @@ SceneObject& BuildToasterTemplate() {
     root.Add<ToasterAnimationHelper>().toaster = &toaster;
 
     Box(root, {2.0f * slotHalfX + 0.2f, 1.4f, 2.0f * slotHalfZ}, {0, 1.4f, 0}).SetTrigger(true);
-    AddMeshCollider(root, shell);
+    for (const HazardMeshes::Piece& block : shell)
+        Solid(root, block);
     Finish(root);
     Equip(toaster);
     return root;

@@ -6,10 +6,11 @@
 // are in metres next to a figure 1.8 m tall. Every object of a template is on layer "Obstacle". Solid
 // parts are 0.6–0.8 m deep along x so that a figure tumbling near the plane always meets them. The root of
 // each template carries the hit sounds: kHitSources AudioSources sharing the kind's synthesised clip, used
-// in turn. Where a template has a mesh collider it is on the root, in the root's own frame, and it is the
-// root's last component (the edit-mode convex pass ends at it). Parts that move on their own carry a
-// kinematic RigidBody, so their contacts arrive on that part's object; static colliders and triggers sit on
-// the root, whose contacts arrive on the root.
+// in turn. Colliders are boxes and capsules — a frame is a few boxes on the root, in the root's own frame —
+// except the saw's disc, a concave mesh on the root and its last component (the edit-mode convex pass ends
+// at it). The root is an Assembly, so the hazard's own parts never test against each
+// other. Parts that move on their own carry a kinematic RigidBody, so their contacts arrive on that part's
+// object; static colliders and triggers sit on the root, whose contacts arrive on the root.
 //
 // "hammer" (1.0 wide, 2.2 tall): the root is the pivot and turns as a whole about the world x axis; it
 //   carries the kinematic RigidBody. "Pivot" an axle along x at the root's origin; "Handle" a wooden shaft
@@ -24,7 +25,7 @@
 //   z = ∓kPressOpenHalfGap; their targets at ±distance along z (a distance of kPressClosingDistance brings
 //   their faces together). "Rail" underneath is the look only.
 // "piston" (2.4 across, 1.4 tall): the root is the middle of the floor of the frame. "Frame" is a U of a base
-//   and two posts, seen through the root's concave mesh collider; "Piston 1".."Piston 3" from left (-z) to
+//   and two posts, solid as three boxes on the root; "Piston 1".."Piston 3" from left (-z) to
 //   right, each a kinematic RigidBody with a box collider on its head, resting in the base;
 //   "Target 1".."Target 3" are where each piston shoots to (kPistonStroke higher). The root's box trigger
 //   "push zone" covers the space between the posts above the base.
@@ -33,10 +34,9 @@
 //   collider); "Coil" is a SkinnedMeshRenderer whose blend shape 1 ("Stretch") at weight 100 draws the
 //   coil up to the extended plate (weight 0 fits the resting plate); "Base" (box collider on the root)
 //   sits below the origin.
-// "toaster" (2.0 across, 1.6 tall with its bread): the root is the middle of the bottom. Its concave mesh
-// collider is the
-//   shell around the "Slot" (an opening along z in the top, 0.6 wide, 1.4 long); the root's box trigger
-//   fills the slot's top. "Tray" is the lift inside the slot with a slice of bread on it (a kinematic
+// "toaster" (2.0 across, 1.6 tall with its bread): the root is the middle of the bottom. Five boxes on the
+//   root are the shell around the "Slot" (an opening along z in the top, 0.6 wide, 1.4 long); the root's box
+//   trigger fills the slot's top. "Tray" is the lift inside the slot with a slice of bread on it (a kinematic
 //   RigidBody; its box collider is the bread's top), moved between "Tray up" and "Tray down" (its two
 //   positions). The root's AnimationController has states "idle" and "toast", trigger "toast" and clip
 //   "toast" (kToastSeconds long; the "Lever" goes down and the "Heat light" on the front glows), with events

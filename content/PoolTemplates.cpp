@@ -62,6 +62,9 @@ ty::SceneObject& BuildCoinTemplate() {
     auto& body = coin.Add<ty::RigidBody>();
     body.SetMass(kCoinMass);
     body.SetContinuousCollision(true);
+    // Sweeping is dear (a coin pile sweeps every step otherwise); only a coin fast enough to cross the
+    // thinnest solid in one step needs it.
+    body.SetSweepThreshold(0.5f * kThinnestCourseSolid);
     body.SetAngularDrag(0.2f);
     coin.Add<CoinParticle>();
     return coin;

@@ -2,9 +2,9 @@
 // explosion, the money flight and the confetti — and AddParticlePools, which builds the course's world
 // pool and its interface particle player wired to them.
 //
-// The coin is a small gold disc with a continuous-collision body on layer "Coin", which meets neither
-// itself nor "Ragdoll": piled coins would cost the physics dearly, and coins must never push the figure.
-// Every template is built inactive, so its copies wait for their turn without waking.
+// The coin is a small gold disc with a swept body (only when fast, see kThinnestCourseSolid) on layer "Coin",
+// which meets neither itself nor "Ragdoll": piled coins would cost the physics dearly, and coins must never
+// push the figure. Every template is built inactive, so its copies wait for their turn without waking.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -19,6 +19,11 @@ class UiParticlePlayer;
 class ParticlePool;
 
 namespace content {
+
+// The thinnest solid a coin can meet on the course: the spring's top plate (0.1 m); walls, ramps and the
+// other hazards' parts are thicker. A coin moving less than half of it in a step cannot pass through it, so
+// it sweeps only when faster (2.5 m/s at the default step).
+inline constexpr float kThinnestCourseSolid = 0.1f;
 
 // The coins' layer; defines "Coin" at index 9 when no layer has that name, and makes sure coins meet
 // neither each other nor the figure.

@@ -57,6 +57,8 @@ class Collider : public Component {
         return (layerBit_ & other.collideMask_) && (other.layerBit_ & collideMask_);
     }
     uint32_t LayerBit() const { return layerBit_; }
+    // The Assembly this collider belongs to while attached (0: none).
+    uint32_t AssemblyId() const { return assembly_; }
 
   protected:
     // Size or shape settings changed: rebuild at the next step.
@@ -78,6 +80,7 @@ class Collider : public Component {
     int registryIndex_ = -1;
     uint32_t layerBit_ = 1;
     uint32_t collideMask_ = 0xFFFFFFFFu;
+    uint32_t assembly_ = 0;
     uint64_t syncedVersion_ = 0;
     Vec3 syncedScale_{1.0f};
     Vec3 localPosInBody_{0.0f};  // pose relative to the body's object, for child colliders

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/BulletPools.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,16 +26,29 @@ constexpr int kUserCollider = 2;
 // Beyond this a body has run away as surely as if it were not finite.
 constexpr float kFarAway = 1e7f;
 
-const void* OwnerBody(const btCollisionObject* o) {
+const RigidBody* OwnerBody(const btCollisionObject* o) {
     if (o->getUserIndex() == kUserBody)
-        return o->getUserPointer();
+        return static_cast<const RigidBody*>(o->getUserPointer());
     if (o->getUserIndex() == kUserCollider)
         return static_cast<const Collider*>(o->getUserPointer())->AttachedBody();
     return nullptr;
 }
 
+// The Assembly a collision object stands for, or 0 when it moves as a dynamic body (which meets the parts
+// of its own assembly like anything else).
+uint32_t FixedAssembly(const btCollisionObject* o, const RigidBody* owner) {
+    if (owner && !owner->IsKinematic())
+        return 0;
+    if (o->getUserIndex() == kUserBody)
+        return owner->AssemblyId();
+    if (o->getUserIndex() == kUserCollider)
+        return static_cast<const Collider*>(o->getUserPointer())->AssemblyId();
+    return 0;
+}
+
 // Layers first (group = the layers an object has, mask = the layers it meets), then the pairs that nothing
-// can move apart: static with static, and a body with its own stand-alone colliders.
+// can move apart: static with static, a body with its own stand-alone colliders, and the parts of one
+// assembly that no simulation moves.
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -43,8 +58,12 @@ struct LayerFilter : btOverlapFilterCallback {
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (a->isStaticObject() && !a->isKinematicObject() && b->isStaticObject() && !b->isKinematicObject())
             return false;
-        const void* ownerA = OwnerBody(a);
-        return !ownerA || ownerA != OwnerBody(b);
+        const RigidBody* ownerA = OwnerBody(a);
+        const RigidBody* ownerB = OwnerBody(b);
+        if (ownerA && ownerA == ownerB)
+            return false;
+        const uint32_t assembly = FixedAssembly(a, ownerA);
+        return assembly == 0 || assembly != FixedAssembly(b, ownerB);
     }
 };
 
@@ -87,19 +106,23 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity) : capacity_(capacity) {
     if (!BulletMemory::Installed())
         Log::Warning("physics: Bullet's allocator was replaced; stepping may allocate on the heap");
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = std::max(capacity_.manifolds, 1);
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = std::max(capacity_.pairs, 1);
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    dispatcher_ = std::make_unique<ReservedDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders update their bounds when they move (SyncStandalone); sleeping bodies do not move.
     world_->setForceUpdateAllAabbs(false);
     filter_ = std::make_unique<LayerFilter>();
+    Reserve(capacity_);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     if (liveWorldCount++ == 0) {
         previousChildCallback = gCompoundChildShapePairCallback;
@@ -135,6 +158,27 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 Vec3 PhysicsWorld::Gravity() const {
     return FromBullet(world_->getGravity());
+}
+
+btCollisionDispatcher& PhysicsWorld::Dispatcher() {
+    return *dispatcher_;
+}
+
+void PhysicsWorld::Reserve(const PhysicsCapacity& c) {
+    capacity_.objects = std::max(capacity_.objects, c.objects);
+    capacity_.pairs = std::max(capacity_.pairs, c.pairs);
+    capacity_.contactPoints = std::max(capacity_.contactPoints, c.contactPoints);
+    capacity_.joints = std::max(capacity_.joints, c.joints);
+    capacity_.jointRows = std::max(capacity_.jointRows, c.jointRows);
+    solver_->Reserve(capacity_);
+    dispatcher_->Reserve(capacity_.manifolds);
+    // The placeholder pairs must not meet the layer filter (they stand for no object).
+    auto& pairs = static_cast<btHashedOverlappingPairCache&>(*world_->getPairCache());
+    btOverlapFilterCallback* filter = pairs.getOverlapFilterCallback();
+    pairs.setOverlapFilterCallback(nullptr);
+    ReservePairs(pairs, *dispatcher_, capacity_.pairs);
+    pairs.setOverlapFilterCallback(filter);
+    ReserveIslands(*world_, capacity_.objects);
 }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
@@ -192,6 +236,14 @@ void PhysicsWorld::MarkLayerDirty(Collider& c) {
         return;
     if (std::find(layerDirty_.begin(), layerDirty_.end(), &c) == layerDirty_.end())
         layerDirty_.push_back(&c);
+}
+
+void PhysicsWorld::MarkTreeDirty(SceneObject& root) {
+    std::vector<Collider*>& below = collidersScratch_;
+    below.clear();
+    root.FindAllInChildren(below);
+    for (Collider* c : below)
+        MarkDirty(*c);
 }
 
 void PhysicsWorld::Register(RigidBody& b) {
@@ -272,6 +324,17 @@ RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
     return nullptr;
 }
 
+uint32_t PhysicsWorld::FindAssembly(const Collider& c) {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->GetObject().Components()) {
+            auto* assembly = dynamic_cast<const Assembly*>(component.get());
+            if (assembly && assembly->IsActiveAndEnabled())
+                return assembly->Id();
+        }
+    }
+    return 0;
+}
+
 // ---- attaching colliders ----
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -312,6 +375,7 @@ void PhysicsWorld::Attach(Collider& c) {
     c.layerBit_ = 1u << layer;
     c.collideMask_ = Engine::Current().GetLayers().CollideMask(layer);
     c.body_ = body;
+    c.assembly_ = FindAssembly(c);
     c.syncedVersion_ = c.GetTransform().Version();
     if (body && !c.trigger_ && !concave) {
         body->colliders_.push_back(&c);
@@ -432,10 +496,14 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 // A body meets what any of its colliders meets; a body without colliders stands for its object's layer.
 void PhysicsWorld::UpdateBodyFilter(RigidBody& b) {
     uint32_t layers = 0, meets = 0;
+    uint32_t assembly = b.colliders_.empty() ? 0 : b.colliders_.front()->assembly_;
     for (Collider* c : b.colliders_) {
         layers |= c->layerBit_;
         meets |= c->collideMask_;
+        if (c->assembly_ != assembly)
+            assembly = 0;
     }
+    b.assembly_ = assembly;
     if (b.colliders_.empty()) {
         int layer = b.GetObject().Layer();
         layers = 1u << layer;
@@ -692,6 +760,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
     Flush();
     SyncBeforeStep(stepSeconds);
     world_->stepSimulation(stepSeconds, 1, stepSeconds);
+    outgrown_ = CheckCapacity(*world_, *solver_, capacity_, outgrown_);
     SyncAfterStep();
     contacts_.Update(*dispatcher_);
 }

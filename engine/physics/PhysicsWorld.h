@@ -14,11 +14,11 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Math.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsCapacity.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
-class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btTypedConstraint;
 struct btOverlapFilterCallback;
@@ -27,10 +27,13 @@ namespace ty {
 
 class Collider;
 class RigidBody;
+class SceneObject;
+class ReservedDispatcher;
+class ReservedSolver;
 
 class PhysicsWorld : public EngineSystem {
   public:
-    PhysicsWorld();
+    explicit PhysicsWorld(const PhysicsCapacity& capacity = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -52,9 +55,14 @@ class PhysicsWorld : public EngineSystem {
     // Applies pending changes (new, moved, re-layered colliders) now; queries call it first.
     void Flush();
 
+    // Makes room for at least this much (a scene that needs more than the defaults calls it as it starts);
+    // nothing shrinks. The manifold pool keeps the size the world was made with.
+    void Reserve(const PhysicsCapacity& capacity);
+    const PhysicsCapacity& Capacity() const { return capacity_; }
+
     // ---- engine internals ----
     btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
-    btCollisionDispatcher& Dispatcher() { return *dispatcher_; }
+    btCollisionDispatcher& Dispatcher();
     // Joints between two bodies (the joint layer owns the constraint and removes it before it dies).
     void AddJoint(btTypedConstraint& joint, bool ignoreCollisionBetweenBodies);
     void RemoveJoint(btTypedConstraint& joint);
@@ -64,6 +72,8 @@ class PhysicsWorld : public EngineSystem {
     void Unregister(Collider& collider, bool tell = true);
     void MarkDirty(Collider& collider);
     void MarkLayerDirty(Collider& collider);
+    // Every collider on `root` and below attaches again at the next step (an Assembly came or went).
+    void MarkTreeDirty(SceneObject& root);
     void Register(RigidBody& body);
     void Unregister(RigidBody& body, bool tell = true);
     void MarkDirty(RigidBody& body);
@@ -82,11 +92,12 @@ class PhysicsWorld : public EngineSystem {
     void SyncAfterStep();
     void SyncStandalone(Collider& collider);
     RigidBody* FindBody(const Collider& collider) const;
+    static uint32_t FindAssembly(const Collider& collider);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<ReservedDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<ReservedSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
@@ -106,6 +117,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<BodyPart> partsScratch_;
     std::vector<Collider*> collidersScratch_;
     ContactTracker contacts_;
+    PhysicsCapacity capacity_;
+    uint32_t outgrown_ = 0;  // Outgrew bits already said in the log
     uint64_t matrixVersion_ = 0;
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;

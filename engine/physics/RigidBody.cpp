@@ -20,6 +20,7 @@ RigidBody::RigidBody(const RigidBody& other)
       useGravity_(other.useGravity_),
       kinematic_(other.kinematic_),
       continuous_(other.continuous_),
+      sweepThreshold_(other.sweepThreshold_),
       constraints_(other.constraints_),
       sleepLinear_(other.sleepLinear_),
       sleepAngular_(other.sleepAngular_) {}
@@ -118,6 +119,16 @@ void RigidBody::SetContinuousCollision(bool on) {
     materialDirty_ = true;
 }
 
+void RigidBody::SetSweepThreshold(float metresPerStep) {
+    if (!std::isfinite(metresPerStep) || metresPerStep < 0.0f) {
+        Log::Warning("rigid body '{}': sweep threshold {} must be zero or more; kept {}", GetObject().Name(),
+                     metresPerStep, sweepThreshold_);
+        return;
+    }
+    sweepThreshold_ = metresPerStep;
+    materialDirty_ = true;
+}
+
 void RigidBody::ApplyMaterial() {
     btRigidBody& b = *body_;
     float dt = Time::PhysicsStep();
@@ -141,7 +152,7 @@ void RigidBody::ApplyMaterial() {
         b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 extent = (hi - lo) * 0.5f;
         float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), 1e-3f);
-        b.setCcdMotionThreshold(smallest * 0.5f);
+        b.setCcdMotionThreshold(sweepThreshold_ > 0.0f ? sweepThreshold_ : smallest * 0.5f);
         b.setCcdSweptSphereRadius(smallest * 0.8f);
     } else {
         b.setCcdMotionThreshold(0.0f);

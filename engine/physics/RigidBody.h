@@ -73,6 +73,11 @@ class RigidBody : public Component {
     // Swept collision for small fast bodies (coins, hands) so they do not pass through thin walls.
     bool ContinuousCollision() const { return continuous_; }
     void SetContinuousCollision(bool on);
+    // A swept body sweeps only in steps where it moves farther than this (metres); slower, it cannot pass
+    // through anything thicker than twice this in one step, and the plain test is much cheaper. 0 (the
+    // default) takes half of the body's thinnest half-extent.
+    float SweepThreshold() const { return sweepThreshold_; }
+    void SetSweepThreshold(float metresPerStep);
 
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& v);
@@ -105,6 +110,8 @@ class RigidBody : public Component {
     Event<RigidBody&> enteredWorld;
     Event<RigidBody&> leavingWorld;
     bool InSimulation() const { return inWorld_; }
+    // The Assembly all of this body's colliders belong to (0: none, or they belong to different ones).
+    uint32_t AssemblyId() const { return assembly_; }
 
   private:
     friend class PhysicsWorld;
@@ -118,6 +125,7 @@ class RigidBody : public Component {
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool continuous_ = false;
+    float sweepThreshold_ = 0.0f;
     uint32_t constraints_ = Freeze::None;
     float sleepLinear_ = 0.8f;
     float sleepAngular_ = 1.0f;
@@ -138,6 +146,7 @@ class RigidBody : public Component {
     int registryIndex_ = -1;
     uint32_t layerBits_ = 0;
     uint32_t collideMask_ = 0;
+    uint32_t assembly_ = 0;
     bool hasKinematicTarget_ = false;
     bool inWorld_ = false;
     bool shapeDirty_ = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/AnimationController.h"
@@ -31,25 +35,28 @@ using ty::Vec3;
 struct Kind {
     const char* name;
     std::vector<std::string> parts;   // named objects below the root
-    bool meshCollider;                // the root ends with one
+    int rootSolids;                   // solid colliders on the root (its frame)
+    bool rootMesh;                    // one of them is a concave mesh
     bool rootTrigger;                 // the root carries a trigger
     std::vector<std::string> movers;  // parts with their own kinematic body
 };
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"hammer", {"Pivot", "Handle", "Head"}, false, false, {}},
-        {"saw", {"Blade", "Hub", "Motor"}, true, false, {}},
-        {"pressWall", {"Plate A", "Plate B", "Rail"}, false, false, {"Plate A", "Plate B"}},
+        {"hammer", {"Pivot", "Handle", "Head"}, 0, false, false, {}},
+        {"saw", {"Blade", "Hub", "Motor"}, 1, true, false, {}},
+        {"pressWall", {"Plate A", "Plate B", "Rail"}, 0, false, false, {"Plate A", "Plate B"}},
         {"piston",
          {"Frame", "Piston 1", "Piston 2", "Piston 3", "Target 1", "Target 2", "Target 3"},
-         true,
+         3,
+         false,
          true,
          {"Piston 1", "Piston 2", "Piston 3"}},
-        {"spring", {"Base", "Coil", "Top plate"}, false, false, {"Top plate"}},
+        {"spring", {"Base", "Coil", "Top plate"}, 1, false, false, {"Top plate"}},
         {"toaster",
          {"Body", "Slot", "Tray", "Tray up", "Tray down", "Lever", "Heat light", "Bell"},
-         true,
+         5,
+         false,
          true,
          {"Tray"}},
     };
@@ -130,26 +137,28 @@ TEST_F(HazardTemplatesTest, EveryKindIsATemplateWithItsPartsSoundsAndObstacleCol
             std::vector<ty::MeshCollider*> meshes;
             o->GetAll(meshes);
             meshColliders += int(meshes.size());
-            if (!meshes.empty()) {
-                EXPECT_EQ(o, &root) << "a mesh collider off the root: its convex copy would sit elsewhere";
-            }
         }
         EXPECT_GT(colliders, 0);
-        EXPECT_EQ(meshColliders, kind.meshCollider ? 1 : 0);
-        if (kind.meshCollider) {
+        // Triangle meshes cost every pair they are in far more than boxes of the same size; only the saw
+        // keeps one (the demo course is tuned to it), as the root's last component for the edit copy.
+        EXPECT_EQ(meshColliders, kind.rootMesh ? 1 : 0) << "a frame of blocks is a mesh";
+        if (kind.rootMesh) {
             auto* last = dynamic_cast<ty::MeshCollider*>(root.Components().back().get());
             ASSERT_NE(last, nullptr) << "the mesh collider is not the root's last component";
             EXPECT_FALSE(last->IsConvex());
-            ASSERT_TRUE(last->GetMesh());
-            EXPECT_GT(last->GetMesh()->TriangleCount(), 0u);
         }
 
         std::vector<ty::Collider*> rootColliders;
         root.GetAll(rootColliders);
         bool trigger = false;
-        for (ty::Collider* c : rootColliders)
+        int solids = 0;
+        for (ty::Collider* c : rootColliders) {
             trigger |= c->IsTrigger();
+            solids += !c->IsTrigger();
+        }
         EXPECT_EQ(trigger, kind.rootTrigger);
+        EXPECT_EQ(solids, kind.rootSolids);
+        EXPECT_NE(root.Get<ty::Assembly>(), nullptr) << "its parts would test against each other";
 
         std::vector<ty::AudioSource*> sounds;
         root.GetAll(sounds);
@@ -222,6 +231,79 @@ TEST_F(HazardTemplatesTest, ClonesAreLiveCopiesThatHoldStill) {
         ty::Destroy(clone);
         RunFrames(1);
     }
+}
+
+// The frames are boxes now; they must still fill what is drawn: the same outer bounds as
+// the painted body, and the opening that hazards catch the figure in left open.
+TEST_F(HazardTemplatesTest, TheSolidFramesFillTheDrawnBodiesAndLeaveTheirOpeningsOpen) {
+    struct Frame {
+        const char* kind;
+        const char* look;  // the part whose mesh draws the frame
+        Vec3 opening;      // a point, in the hazard's frame, inside no solid of the frame
+    };
+    const Frame frames[] = {
+        {"piston", "Frame", Vec3(0, 1.0f, 0.9f)},
+        {"toaster", "Body", Vec3(0, 1.2f, 0)},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.kind);
+        SceneObject& clone = ty::Clone(Built(f.kind), Vec3(0, 5, 0), ty::IdentityRotation());
+        RunPhysicsSteps(1);
+        ty::Bounds solid{Vec3(1e9f), Vec3(-1e9f)};
+        std::vector<ty::Collider*> colliders;
+        clone.GetAll(colliders);
+        for (ty::Collider* c : colliders) {
+            if (c->IsTrigger())
+                continue;
+            ASSERT_TRUE(c->InSimulation());
+            const ty::Bounds b = c->WorldBounds();
+            solid.min = glm::min(solid.min, b.min);
+            solid.max = glm::max(solid.max, b.max);
+        }
+        const SceneObject* look = FindPart(clone, f.look);
+        ASSERT_NE(look, nullptr);
+        const ty::Bounds drawn = look->Get<ty::MeshRenderer>()->GetMesh()->ComputeBounds();
+        const Vec3 origin = clone.GetTransform().Position();
+        // Bullet's bounds carry a small margin around each shape.
+        const float margin = 0.05f;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(solid.min[axis] - origin[axis], drawn.min[axis], margin) << "axis " << axis;
+            EXPECT_NEAR(solid.max[axis] - origin[axis], drawn.max[axis], margin) << "axis " << axis;
+        }
+        std::vector<ty::Collider*> inside;
+        ty::Physics::OverlapSphere(origin + f.opening, 0.05f, inside, ty::Layers::kAll, false);
+        for (ty::Collider* c : inside)
+            EXPECT_NE(&c->GetObject(), &clone) << "the frame fills its opening";
+        ty::Destroy(clone);
+        RunFrames(1);
+    }
+}
+
+// A hazard's own parts (frame, triggers, plates, pistons, tray) overlap by design and never push each other:
+// they make no pair in the broad phase. Two hazards placed into each other still meet (placement needs it).
+TEST_F(HazardTemplatesTest, AHazardsOwnPartsMakeNoPairsWhileTwoHazardsStillMeet) {
+    ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
+    std::vector<SceneObject*> clones;
+    for (size_t i = 0; i < std::size(content::kHazardKinds); ++i) {
+        SceneObject& clone =
+            ty::Clone(Built(content::kHazardKinds[i]), Vec3(0, 0, 10.0f * float(i)), ty::IdentityRotation());
+        if (auto* behaviour = clone.Get<KestroGames::Tumbleyard::Obstacle>())
+            behaviour->SetEnabled(false);
+        clones.push_back(&clone);
+    }
+    RunPhysicsSteps(2);
+    EXPECT_EQ(world.BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+
+    // A second piston pushed halfway into the first: frame against frame, piston against piston.
+    SceneObject& second = ty::Clone(Built("piston"), Vec3(0, 0, 10.0f * 3 + 0.6f), ty::IdentityRotation());
+    second.Get<KestroGames::Tumbleyard::Obstacle>()->SetEnabled(false);
+    RunPhysicsSteps(2);
+    EXPECT_GT(world.BulletWorld().getPairCache()->getNumOverlappingPairs(), 0);
+    const SceneObject* ownPiston = FindPart(*clones[3], "Piston 2");
+    const SceneObject* otherPiston = FindPart(second, "Piston 1");
+    ASSERT_TRUE(ownPiston && otherPiston);
+    EXPECT_TRUE(world.Touching(*ownPiston->Get<ty::Collider>(), *otherPiston->Get<ty::Collider>()));
 }
 
 TEST_F(HazardTemplatesTest, TheSawBladeTurnsWhileItsColliderStays) {

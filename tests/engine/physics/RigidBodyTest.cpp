@@ -241,3 +241,51 @@ TEST_F(RigidBodyTest, SameInputsGiveTheSameResult) {
 
 }  // namespace
 }  // namespace ty::testing
+
+namespace ty::testing {
+namespace {
+
+using SweepTest = PhysicsTest;
+
+// A thin plate fired flat-first at a thin wall, 0.2 m a step: it sweeps, and stops, only while its sweep
+// threshold lies below what it moves in a step.
+TEST_F(SweepTest, AFastThinBodySweepsOnlyAboveItsThreshold) {
+    struct Case {
+        bool continuous;
+        float threshold;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {true, 0.0f, true},   // the default: half of its thinnest half-extent
+        {true, 0.05f, true},  // below the 0.2 m it moves
+        {true, 0.5f, false},  // above it: the plain test misses the wall
+        {false, 0.05f, false},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        z += 10.0f;  // a lane of its own
+        StaticBox("wall", Vec3(0, 0, z), Vec3(2, 2, 0.1f));
+        SceneObject& plate = DynamicBox("plate", Vec3(0, 0, z - 1.1f), Vec3(0.3f, 0.3f, 0.04f), 0.05f);
+        auto& body = *plate.Get<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetContinuousCollision(c.continuous);
+        body.SetSweepThreshold(c.threshold);
+        body.SetVelocity(Vec3(0, 0, 10));
+        RunPhysicsSteps(10);
+        EXPECT_EQ(plate.GetTransform().Position().z < z, c.stopped) << plate.GetTransform().Position().z - z;
+    }
+}
+
+TEST_F(SweepTest, ANegativeOrNonFiniteThresholdIsRefusedAndKept) {
+    SceneObject& plate = DynamicBox("plate", Vec3(0));
+    auto& body = *plate.Get<RigidBody>();
+    body.SetSweepThreshold(0.1f);
+    for (float bad : {-1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        body.SetSweepThreshold(bad);
+    EXPECT_EQ(body.SweepThreshold(), 0.1f);
+    EXPECT_EQ(log_->Count("sweep threshold"), 3);
+}
+
+}  // namespace
+}  // namespace ty::testing

@@ -89,7 +89,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(uint32_t contactPairCapacity) : contacts_(contactPairCapacity) {
     if (!BulletMemory::Installed())
         Log::Warning("physics: Bullet's allocator was replaced; stepping may allocate on the heap");
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -114,6 +114,8 @@ PhysicsWorld::PhysicsWorld() {
     dirtyColliders_.reserve(2048);
     layerDirty_.reserve(256);
     dirtyBodies_.reserve(1024);
+    collidersLeaving_.reserve(256);
+    bodiesLeaving_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -167,8 +169,21 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c, bool tell) {
     if (c.world_ != this)
         return;
-    if (tell)
+    if (tell && contacts_.Delivering()) {
+        // Its ends join the running pass; its body and routing stay as they are until the pass is over.
         contacts_.Forget(c);
+        collidersLeaving_.push_back(c.GetHandle());
+        return;
+    }
+    if (tell) {
+        contacts_.Forget(c);
+        // What the callbacks of its ends switched off leaves now; one that took this collider out or
+        // switched it on again has had the last word.
+        LeaveAfterPass();
+        if (c.world_ != this || c.IsActiveAndEnabled())
+            return;
+    }
+    contacts_.Drop(c);
     Detach(c);
     EraseValue(dirtyColliders_, &c);
     EraseValue(layerDirty_, &c);
@@ -225,14 +240,27 @@ void PhysicsWorld::Register(RigidBody& b) {
 void PhysicsWorld::Unregister(RigidBody& b, bool tell) {
     if (b.world_ != this)
         return;
+    if (tell) {
+        // Ends first, while every collider still routes to this body.
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (colliders_[i]->body_ == &b)
+                contacts_.Forget(*colliders_[i]);
+        }
+        if (contacts_.Delivering()) {
+            bodiesLeaving_.push_back(b.GetHandle());
+            return;
+        }
+        LeaveAfterPass();
+        if (b.world_ != this || b.IsActiveAndEnabled())
+            return;
+    }
     RemoveBodyFromWorld(b);
     // Its colliders stay: they become static or join a body further up at the next step.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (c.body_ != &b)
             continue;
-        if (tell)
-            contacts_.Forget(c);
+        contacts_.Drop(c);
         Detach(c);
         MarkDirty(c);
     }
@@ -508,7 +536,25 @@ void PhysicsWorld::RefilterAll() {
 
 // ---- the step ----
 
+void PhysicsWorld::LeaveAfterPass() {
+    // Ends were delivered in the pass; a collider or body switched on again before it ended stays.
+    for (size_t i = 0; i < collidersLeaving_.size(); ++i) {
+        auto* c = static_cast<Collider*>(HandleTable::Lookup(collidersLeaving_[i]));
+        if (c && !c->IsActiveAndEnabled())
+            Unregister(*c, false);
+    }
+    collidersLeaving_.clear();
+    for (size_t i = 0; i < bodiesLeaving_.size(); ++i) {
+        auto* b = static_cast<RigidBody*>(HandleTable::Lookup(bodiesLeaving_[i]));
+        if (b && !b->IsActiveAndEnabled())
+            Unregister(*b, false);
+    }
+    bodiesLeaving_.clear();
+}
+
 void PhysicsWorld::Flush() {
+    if (contacts_.Delivering())
+        return;
     uint64_t matrix = Engine::Current().GetLayers().MatrixVersion();
     if (matrix != matrixVersion_) {
         matrixVersion_ = matrix;
@@ -696,6 +742,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
     world_->stepSimulation(stepSeconds, 1, stepSeconds);
     SyncAfterStep();
     contacts_.Update(*dispatcher_);
+    LeaveAfterPass();
 }
 
 // ---- joints ----

@@ -31,7 +31,9 @@ class RigidBody;
 
 class PhysicsWorld : public EngineSystem {
   public:
-    PhysicsWorld();
+    // `contactPairCapacity`: how many touching collider pairs a step can report (the log says when a step
+    // has more).
+    explicit PhysicsWorld(uint32_t contactPairCapacity = ContactTracker::kDefaultPairCapacity);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -51,7 +53,8 @@ class PhysicsWorld : public EngineSystem {
     size_t BodyCount() const { return bodies_.size(); }
     size_t ColliderCount() const { return colliders_.size(); }
 
-    // Applies pending changes (new, moved, re-layered colliders) now; queries call it first.
+    // Applies pending changes (new, moved, re-layered colliders) now; queries call it first. While contacts
+    // are being delivered the world stands still: the changes wait for the end of the pass.
     void Flush();
 
     // ---- engine internals ----
@@ -84,6 +87,8 @@ class PhysicsWorld : public EngineSystem {
     void SyncAfterStep();
     void SyncStandalone(Collider& collider);
     RigidBody* FindBody(const Collider& collider) const;
+    // Colliders and bodies switched off during a contact pass leave once the pass is over.
+    void LeaveAfterPass();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -108,6 +113,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<BodyPart> partsScratch_;
     std::vector<Collider*> collidersScratch_;
     ContactTracker contacts_;
+    std::vector<Handle> collidersLeaving_;
+    std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;

@@ -295,7 +295,15 @@ void Obstacle::OnContactEnd(const ty::Contact& /*contact*/) {
     error = false;
 }
 
+void Obstacle::OnTriggerBegin(ty::Collider& other) {
+    TriggerInside(other);
+}
+
 void Obstacle::OnTriggerStay(ty::Collider& other) {
+    TriggerInside(other);
+}
+
+void Obstacle::TriggerInside(ty::Collider& other) {
     ty::SceneObject& object = other.GetObject();
     if (IsRagdoll(object))
         RagdollTrigger(other);

@@ -56,14 +56,14 @@ Collider* ContactTracker::ColliderOf(const btCollisionObject* object, int childI
     return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
 }
 
-void ContactTracker::ReportFull(const char* what) {
+void ContactTracker::ReportFull() {
     if (fullReported_)
         return;
     fullReported_ = true;
     Log::Warning(
-        "physics: the contact table ran out of {} ({} pairs, {} points); touches past it go unreported. "
-        "Give the PhysicsWorld a larger pair capacity",
-        what, pairCapacity_, current_.points.size());
+        "physics: the contact table is full ({} pairs, {} points); touches past it go unreported. Give the "
+        "PhysicsWorld a larger pair capacity",
+        pairCapacity_, current_.points.size());
 }
 
 Vec3 ContactTracker::PreStepVelocity(const Collider& c) {
@@ -73,7 +73,7 @@ Vec3 ContactTracker::PreStepVelocity(const Collider& c) {
 
 ContactPoint* ContactTracker::NextPoint() {
     if (current_.pointsUsed == current_.points.size()) {
-        ReportFull("points");
+        ReportFull();
         return nullptr;
     }
     return &current_.points[current_.pointsUsed++];
@@ -81,7 +81,7 @@ ContactPoint* ContactTracker::NextPoint() {
 
 ContactTracker::Pair* ContactTracker::AddPair(Collider& a, Collider& b, bool trigger) {
     if (current_.pairs.size() == pairCapacity_) {
-        ReportFull("pairs");
+        ReportFull();
         return nullptr;
     }
     Pair& p = current_.pairs.emplace_back();
@@ -133,6 +133,10 @@ void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count)
         AddPair(a, b, true);  // points inside a trigger mean nothing
         return;
     }
+    if (current_.pairs.size() == pairCapacity_) {
+        ReportFull();
+        return;
+    }
     const uint32_t first = current_.pointsUsed;
     bool touching = false;
     for (int i = 0; i < count; ++i) {
@@ -148,10 +152,6 @@ void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count)
     if (!touching)
         return;
     Pair* p = AddPair(a, b, false);
-    if (!p) {
-        current_.pointsUsed = first;
-        return;
-    }
     p->firstPoint = first;
     p->pointCount = current_.pointsUsed - first;
 }
@@ -188,7 +188,7 @@ void ContactTracker::ScanCompound(const btPersistentManifold& manifold, int coun
         if (pair->firstPoint + pair->pointCount != current_.pointsUsed) {
             const uint32_t start = current_.pointsUsed;
             if (start + pair->pointCount + 1 > current_.points.size()) {
-                ReportFull("points");
+                ReportFull();
                 continue;
             }
             std::copy_n(current_.points.begin() + pair->firstPoint, pair->pointCount,
@@ -217,7 +217,7 @@ void ContactTracker::SortAndMerge() {
             const uint32_t total = std::min(into.pointCount + from.pointCount, kMaxPointsPerPair);
             const uint32_t start = current_.pointsUsed;
             if (start + total > current_.points.size()) {
-                ReportFull("points");
+                ReportFull();
                 continue;  // the pair keeps the points of its first manifold
             }
             auto points = current_.points.begin();
@@ -240,7 +240,7 @@ bool ContactTracker::WantsStay(const Pair& pair) const {
 
 void ContactTracker::Queue(Kind kind, bool fromPrevious, uint32_t index) {
     if (pending_.size() == pending_.capacity()) {
-        ReportFull("report slots");
+        ReportFull();
         return;
     }
     pending_.push_back({kind, fromPrevious, index});

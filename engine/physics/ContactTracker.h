@@ -85,7 +85,7 @@ class ContactTracker {
     void Drain();
     bool WantsStay(const Pair& pair) const;
     void Deliver(Kind kind, Pair& pair, const Table& table, bool checkHandles);
-    void ReportFull(const char* what);
+    void ReportFull();
 
     Table previous_, current_;
     std::vector<Pending> pending_;

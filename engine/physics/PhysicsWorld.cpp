@@ -182,8 +182,9 @@ void PhysicsWorld::Unregister(Collider& c, bool tell) {
         LeaveAfterPass();
         if (c.world_ != this || c.IsActiveAndEnabled())
             return;
+    } else {
+        contacts_.Drop(c);
     }
-    contacts_.Drop(c);
     Detach(c);
     EraseValue(dirtyColliders_, &c);
     EraseValue(layerDirty_, &c);
@@ -260,7 +261,8 @@ void PhysicsWorld::Unregister(RigidBody& b, bool tell) {
         Collider& c = *colliders_[i];
         if (c.body_ != &b)
             continue;
-        contacts_.Drop(c);
+        if (!tell)
+            contacts_.Drop(c);
         Detach(c);
         MarkDirty(c);
     }

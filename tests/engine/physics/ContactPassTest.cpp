@@ -164,6 +164,19 @@ class DestroyAtStep : public Component {
     }
 };
 
+// Writes each solid call with its step into a list that outlives the object.
+class StepJournal : public Component {
+  public:
+    struct Line {
+        std::string what;
+        uint64_t step;
+    };
+    std::vector<Line>* lines = nullptr;
+    void OnContactBegin(const Contact&) override { lines->push_back({"begin", Time::PhysicsStepIndex()}); }
+    void OnContactStay(const Contact&) override { lines->push_back({"stay", Time::PhysicsStepIndex()}); }
+    void OnContactEnd(const Contact&) override { lines->push_back({"end", Time::PhysicsStepIndex()}); }
+};
+
 TEST_F(ContactPassTest, AnObjectWaitingToBeDestroyedHearsNoMoreBeginsOrStays) {
     struct Case {
         const char* name;
@@ -176,22 +189,26 @@ TEST_F(ContactPassTest, AnObjectWaitingToBeDestroyedHearsNoMoreBeginsOrStays) {
         SceneObject& parent = SceneObject::Create("parent");
         SceneObject& box = DynamicBox("box", Vec3(0, 0.5f, 0));
         box.GetTransform().SetParent(&parent.GetTransform());
-        auto& boxLog = box.Add<ContactLog>();
+        std::vector<StepJournal::Line> lines;
+        box.Add<StepJournal>().lines = &lines;
         RunSeconds(0.3);
-        ASSERT_GT(boxLog.Count("stay"), 0);
+        ASSERT_FALSE(lines.empty());
         auto& destroyer = ground.Add<DestroyAtStep>();
         destroyer.target = c.destroyParent ? &parent : &box;
         // One frame holds several steps, so steps run while the destroy waits for the end of the frame.
         destroyer.step = Time::PhysicsStepIndex() + 1;
         const uint64_t marked = destroyer.step;
         RunFrames(1, 0.1f);
-        for (const auto& e : boxLog.entries) {
-            if (e.what != "end") {
-                EXPECT_LT(e.step, marked) << e.what;
+        int ends = 0;
+        for (const auto& line : lines) {
+            if (line.what == "end") {
+                ++ends;
+            } else {
+                EXPECT_LT(line.step, marked) << line.what;
             }
         }
         // Its end still comes as it goes.
-        EXPECT_EQ(boxLog.Count("end"), 1);
+        EXPECT_EQ(ends, 1);
     }
 }
 
@@ -267,7 +284,7 @@ TEST_F(SmallContactTableTest, PairsPastTheCapacityAreLeftOutAndTheLogSaysSoOnce)
         DynamicBox("box " + std::to_string(i), Vec3(float(i) * 3 - 4.5f, 0.5f, 0));
     RunSeconds(0.5);
     EXPECT_EQ(world_->TouchingPairCount(), 2u);
-    EXPECT_EQ(log_->Count("contact table ran out of pairs (2 pairs"), 1);
+    EXPECT_EQ(log_->Count("contact table is full (2 pairs"), 1);
 }
 
 }  // namespace

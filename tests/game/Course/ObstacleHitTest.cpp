@@ -93,6 +93,7 @@ TEST_F(ObstacleTest, ALimbCrossingAThinTriggerWithinOneStepIsHitInThatStep) {
     RecordingHazard& hazard = MakeHazard(Vec3(0, 0, 0), Vec3(2, 2, 0.2f), /*trigger=*/true);
     // 0.4 a step: the limb's centre stands at -0.2 and then at 0.2, the only two poses inside the slab.
     MakeFigure(Vec3(0, 0, -2.2f), Vec3(0.4f), /*limbFalls=*/false);
+    RunSeconds(0.5);  // past the first cool-down
     limbBody->SetVelocity(Vec3(0, 0, 0.4f / kStep));
     ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
     const ty::Collider& trigger = *hazard.GetObject().Get<ty::BoxCollider>();

@@ -6,6 +6,7 @@
 // copy constructor that copies its configuration.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,8 @@ class Component : public Object {
     // True between OnEnabled and OnDisabled: awake, enabled, and the object active in its tree.
     bool IsActiveAndEnabled() const { return on_; }
     bool HasWoken() const { return woken_; }
+    // The contact and trigger hooks this component's type overrides (ContactHook bits).
+    uint8_t ContactHooks() const { return contactHooks_; }
 
     // Finding components, forwarded to the object.
     template <typename T>
@@ -90,6 +93,7 @@ class Component : public Object {
     bool on_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    uint8_t contactHooks_ = 0;
     uint64_t wakeFrame_ = 0;
     int liveIndex_ = -1;
     int routineCount_ = 0;

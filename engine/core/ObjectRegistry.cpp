@@ -100,6 +100,8 @@ SceneObject& ObjectRegistry::Clone(const SceneObject& original) {
             std::unique_ptr<Component> copy = c.copier_(c);
             copy->owner_ = copies[i];
             copy->copier_ = c.copier_;
+            copy->contactHooks_ = c.contactHooks_;
+            copies[i]->contactHooks_ |= c.contactHooks_;
             copies[i]->components_.push_back(std::move(copy));
         }
     }

@@ -107,6 +107,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, Component::Copier
     Component& c = *component;
     c.owner_ = this;
     c.copier_ = copier;
+    contactHooks_ |= c.contactHooks_;
     components_.push_back(std::move(component));
     if (IsActiveInTree())
         Engine::Current().Objects().WakeComponent(c);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ContactHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -44,6 +45,9 @@ class SceneObject final : public Object {
     void SetActive(bool active);
     bool IsTemplate() const;
     bool IsDestroyed() const { return destroyPending_; }
+    // The contact and trigger hooks any of its components overrides (ContactHook bits; kept after a
+    // component goes, which only costs a report nobody hears).
+    uint8_t ContactHooks() const { return contactHooks_; }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -86,6 +90,7 @@ class SceneObject final : public Object {
     bool activeSelf_ = true;
     bool isTemplateRoot_ = false;
     bool destroyPending_ = false;
+    uint8_t contactHooks_ = 0;
     int sceneId_ = 0;
     int registryIndex_ = -1;
     Transform transform_;
@@ -120,6 +125,7 @@ T& SceneObject::Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "Add<T> needs a Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    ref.contactHooks_ = ContactHooksOf<T>();
     Component::Copier copier = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         copier = [](const Component& c) -> std::unique_ptr<Component> {

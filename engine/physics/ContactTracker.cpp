@@ -4,23 +4,21 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactDelivery.h"
 #include "engine/physics/RigidBody.h"
 
 namespace ty {
 
 namespace {
 
-constexpr size_t kMaxPointsPerPair = 16;
+constexpr uint32_t kMaxPointsPerPair = 16;
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
-}
-
-Collider* Lookup(Handle h) {
-    return static_cast<Collider*>(HandleTable::Lookup(h));
 }
 
 bool BoundsOverlap(const Collider& a, const Collider& b) {
@@ -28,15 +26,23 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
     return glm::all(glm::lessThanEqual(x.min, y.max)) && glm::all(glm::lessThanEqual(y.min, x.max));
 }
 
+void WritePoint(ContactPoint& out, const btManifoldPoint& pt, bool flip) {
+    // Bullet's normal lies on body 1 and points towards body 0.
+    const Vec3 n = FromBullet(pt.m_normalWorldOnB);
+    out.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    out.normal = flip ? -n : n;
+    out.separation = pt.getDistance();
+}
+
 }  // namespace
 
-ContactTracker::ContactTracker() {
-    previous_.reserve(4096);
-    current_.reserve(4096);
-    previousPoints_.reserve(4096 * 4);
-    currentPoints_.reserve(4096 * 4);
-    pending_.reserve(8192);
-    flipped_.reserve(kMaxPointsPerPair);
+ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapacity) {
+    for (Table* t : {&previous_, &current_}) {
+        t->pairs.reserve(pairCapacity);
+        t->points.resize(size_t(pairCapacity) * kPointsPerPair);
+    }
+    // Per pair: an end from the last step, a begin now, and an end queued by a collider leaving.
+    pending_.reserve(size_t(pairCapacity) * 3);
 }
 
 Collider* ContactTracker::ColliderOf(const btCollisionObject* object, int childIndex) {
@@ -50,81 +56,65 @@ Collider* ContactTracker::ColliderOf(const btCollisionObject* object, int childI
     return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
 }
 
+void ContactTracker::ReportFull() {
+    if (fullReported_)
+        return;
+    fullReported_ = true;
+    Log::Warning(
+        "physics: the contact table is full ({} pairs, {} points); touches past it go unreported. Give the "
+        "PhysicsWorld a larger pair capacity",
+        pairCapacity_, current_.points.size());
+}
+
+Vec3 ContactTracker::PreStepVelocity(const Collider& c) {
+    const RigidBody* body = c.AttachedBody();
+    return body ? body->preStepVelocity_ : Vec3(0.0f);
+}
+
+ContactPoint* ContactTracker::NextPoint() {
+    if (current_.pointsUsed == current_.points.size()) {
+        ReportFull();
+        return nullptr;
+    }
+    return &current_.points[current_.pointsUsed++];
+}
+
+ContactTracker::Pair* ContactTracker::AddPair(Collider& a, Collider& b, bool trigger) {
+    if (current_.pairs.size() == pairCapacity_) {
+        ReportFull();
+        return nullptr;
+    }
+    Pair& p = current_.pairs.emplace_back();
+    p.key = PairKey(a.Id(), b.Id());
+    p.a = &a;
+    p.b = &b;
+    p.handleA = a.GetHandle();
+    p.handleB = b.GetHandle();
+    p.trigger = trigger;
+    p.firstPoint = current_.pointsUsed;
+    p.relativeVelocity = PreStepVelocity(a) - PreStepVelocity(b);
+    return &p;
+}
+
 void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
-    current_.clear();
-    currentPoints_.clear();
+    current_.pairs.clear();
+    current_.pointsUsed = 0;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
         if (count == 0)
             continue;
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        if (!o0->getCollisionShape()->isCompound() && !o1->getCollisionShape()->isCompound()) {
+        if (!manifold->getBody0()->getCollisionShape()->isCompound() &&
+            !manifold->getBody1()->getCollisionShape()->isCompound()) {
             ScanSimple(*manifold, count);
-            continue;
-        }
-        // A compound manifold may hold points of several child pairs; each point finds its own pair.
-        size_t firstPair = current_.size();
-        for (int i = 0; i < count; ++i) {
-            const btManifoldPoint& pt = manifold->getContactPoint(i);
-            Collider* c0 = ColliderOf(o0, pt.m_index0);
-            Collider* c1 = ColliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1)
-                continue;
-            bool trigger = c0->IsTrigger() || c1->IsTrigger();
-            if (!trigger && pt.getDistance() > kTouchDistance)
-                continue;
-            bool flip = c0->Id() > c1->Id();
-            Collider* a = flip ? c1 : c0;
-            Collider* b = flip ? c0 : c1;
-            uint64_t key = PairKey(a->Id(), b->Id());
-            Pair* pair = nullptr;
-            for (size_t k = firstPair; k < current_.size(); ++k) {
-                if (current_[k].key == key)
-                    pair = &current_[k];
-            }
-            if (!pair) {
-                if (current_.size() == current_.capacity())
-                    break;  // tables are sized for far more pairs than a scene has
-                Pair p;
-                p.key = key;
-                p.a = a->GetHandle();
-                p.b = b->GetHandle();
-                p.trigger = trigger;
-                p.firstPoint = uint32_t(currentPoints_.size());
-                auto velocity = [](const Collider& c) {
-                    RigidBody* body = c.AttachedBody();
-                    return body ? body->preStepVelocity_ : Vec3(0.0f);
-                };
-                p.relativeVelocity = velocity(*a) - velocity(*b);
-                current_.push_back(p);
-                pair = &current_.back();
-            }
-            if (trigger || pair->pointCount >= 4)
-                continue;  // points inside a trigger mean nothing
-            // Points of one pair are contiguous only when its manifold's points are not interleaved with
-            // another pair's; interleaving (several children) is regrouped in SortAndMerge.
-            if (pair->firstPoint + pair->pointCount != currentPoints_.size()) {
-                // Move this pair's points to the end so they stay together.
-                uint32_t start = uint32_t(currentPoints_.size());
-                for (uint32_t k = 0; k < pair->pointCount; ++k)
-                    currentPoints_.push_back(currentPoints_[pair->firstPoint + k]);
-                pair->firstPoint = start;
-            }
-            ContactPoint& cp = currentPoints_.emplace_back();
-            cp.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // Bullet's normal lies on body 1 and points towards body 0.
-            const Vec3 n = FromBullet(pt.m_normalWorldOnB);
-            cp.normal = flip ? -n : n;
-            cp.separation = pt.getDistance();
-            ++pair->pointCount;
+        } else {
+            ScanCompound(*manifold, count);
         }
     }
     // Triggers touch while their bounds still overlap (their manifold points linger after leaving).
-    for (Pair& p : current_) {
-        if (p.trigger && !BoundsOverlap(*Lookup(p.a), *Lookup(p.b)))
+    for (Pair& p : current_.pairs) {
+        if (p.trigger && !BoundsOverlap(*p.a, *p.b))
             p.dead = true;
     }
 }
@@ -133,259 +123,283 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count) {
     auto* c0 = static_cast<Collider*>(manifold.getBody0()->getCollisionShape()->getUserPointer());
     auto* c1 = static_cast<Collider*>(manifold.getBody1()->getCollisionShape()->getUserPointer());
-    if (!c0 || !c1 || current_.size() == current_.capacity())
+    if (!c0 || !c1)
         return;
     const bool trigger = c0->IsTrigger() || c1->IsTrigger();
     const bool flip = c0->Id() > c1->Id();
-    Collider* a = flip ? c1 : c0;
-    Collider* b = flip ? c0 : c1;
-    Pair p;
-    p.key = PairKey(a->Id(), b->Id());
-    p.firstPoint = uint32_t(currentPoints_.size());
+    Collider& a = flip ? *c1 : *c0;
+    Collider& b = flip ? *c0 : *c1;
     if (trigger) {
-        p.trigger = true;
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const btManifoldPoint& pt = manifold.getContactPoint(i);
-            if (pt.getDistance() > kTouchDistance)
-                continue;
-            // Written in place: a temporary point copied in costs a stalled load for each of a thousand
-            // points a step.
-            ContactPoint& cp = currentPoints_.emplace_back();
-            const Vec3 n = FromBullet(pt.m_normalWorldOnB);
-            cp.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = flip ? -n : n;
-            cp.separation = pt.getDistance();
-            ++p.pointCount;
-        }
-        if (p.pointCount == 0)
-            return;
+        AddPair(a, b, true);  // points inside a trigger mean nothing
+        return;
     }
-    p.a = a->GetHandle();
-    p.b = b->GetHandle();
-    RigidBody* ba = a->AttachedBody();
-    RigidBody* bb = b->AttachedBody();
-    p.relativeVelocity = (ba ? ba->preStepVelocity_ : Vec3(0.0f)) - (bb ? bb->preStepVelocity_ : Vec3(0.0f));
-    current_.push_back(p);
+    if (current_.pairs.size() == pairCapacity_) {
+        ReportFull();
+        return;
+    }
+    const uint32_t first = current_.pointsUsed;
+    bool touching = false;
+    for (int i = 0; i < count; ++i) {
+        const btManifoldPoint& pt = manifold.getContactPoint(i);
+        if (pt.getDistance() > kTouchDistance)
+            continue;
+        touching = true;
+        // Written in place: a temporary point copied in costs a stalled load for each of a thousand points
+        // a step.
+        if (ContactPoint* out = NextPoint())
+            WritePoint(*out, pt, flip);
+    }
+    if (!touching)
+        return;
+    Pair* p = AddPair(a, b, false);
+    p->firstPoint = first;
+    p->pointCount = current_.pointsUsed - first;
+}
+
+// A compound manifold may hold points of several child pairs; each point finds its own pair.
+void ContactTracker::ScanCompound(const btPersistentManifold& manifold, int count) {
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    const size_t firstPair = current_.pairs.size();
+    for (int i = 0; i < count; ++i) {
+        const btManifoldPoint& pt = manifold.getContactPoint(i);
+        Collider* c0 = ColliderOf(o0, pt.m_index0);
+        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        if (!c0 || !c1 || c0 == c1)
+            continue;
+        const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+        if (!trigger && pt.getDistance() > kTouchDistance)
+            continue;
+        const bool flip = c0->Id() > c1->Id();
+        Collider& a = flip ? *c1 : *c0;
+        Collider& b = flip ? *c0 : *c1;
+        const uint64_t key = PairKey(a.Id(), b.Id());
+        Pair* pair = nullptr;
+        for (size_t k = firstPair; k < current_.pairs.size(); ++k) {
+            if (current_.pairs[k].key == key)
+                pair = &current_.pairs[k];
+        }
+        if (!pair && !(pair = AddPair(a, b, trigger)))
+            return;
+        if (trigger || pair->pointCount >= kPointsPerPair)
+            continue;
+        // A pair's points stay together: when another pair's points came in between, its own move to the
+        // end first.
+        if (pair->firstPoint + pair->pointCount != current_.pointsUsed) {
+            const uint32_t start = current_.pointsUsed;
+            if (start + pair->pointCount + 1 > current_.points.size()) {
+                ReportFull();
+                continue;
+            }
+            std::copy_n(current_.points.begin() + pair->firstPoint, pair->pointCount,
+                        current_.points.begin() + start);
+            current_.pointsUsed += pair->pointCount;
+            pair->firstPoint = start;
+        }
+        if (ContactPoint* out = NextPoint()) {
+            WritePoint(*out, pt, flip);
+            ++pair->pointCount;
+        }
+    }
 }
 
 void ContactTracker::SortAndMerge() {
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    std::vector<Pair>& pairs = current_.pairs;
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Several manifolds can meet the same collider pair (compound against compound): merge them.
     size_t w = 0;
-    for (size_t r = 0; r < current_.size(); ++r) {
-        if (current_[r].dead)
+    for (size_t r = 0; r < pairs.size(); ++r) {
+        if (pairs[r].dead)
             continue;
-        if (w > 0 && current_[w - 1].key == current_[r].key) {
-            Pair& into = current_[w - 1];
-            const Pair& from = current_[r];
-            uint32_t start = uint32_t(currentPoints_.size());
-            uint32_t total = std::min<uint32_t>(into.pointCount + from.pointCount, kMaxPointsPerPair);
-            for (uint32_t k = 0; k < into.pointCount; ++k)
-                currentPoints_.push_back(currentPoints_[into.firstPoint + k]);
-            for (uint32_t k = 0; k < from.pointCount && into.pointCount + k < total; ++k)
-                currentPoints_.push_back(currentPoints_[from.firstPoint + k]);
+        if (w > 0 && pairs[w - 1].key == pairs[r].key) {
+            Pair& into = pairs[w - 1];
+            const Pair& from = pairs[r];
+            const uint32_t total = std::min(into.pointCount + from.pointCount, kMaxPointsPerPair);
+            const uint32_t start = current_.pointsUsed;
+            if (start + total > current_.points.size()) {
+                ReportFull();
+                continue;  // the pair keeps the points of its first manifold
+            }
+            auto points = current_.points.begin();
+            std::copy_n(points + into.firstPoint, into.pointCount, points + start);
+            std::copy_n(points + from.firstPoint, total - into.pointCount, points + start + into.pointCount);
+            current_.pointsUsed += total;
             into.firstPoint = start;
             into.pointCount = total;
             continue;
         }
-        current_[w++] = current_[r];
+        pairs[w++] = pairs[r];
     }
-    current_.resize(w);
+    pairs.resize(w);
 }
 
-void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
-    Scan(dispatcher);
-    SortAndMerge();
+bool ContactTracker::WantsStay(const Pair& pair) const {
+    const uint8_t hook = pair.trigger ? kHookTriggerStay : kHookContactStay;
+    return ((AudienceHooks(*pair.a) | AudienceHooks(*pair.b)) & hook) != 0;
+}
 
-    // Merge-walk the sorted tables: only now = begin, both = stay, only before = end.
+void ContactTracker::Queue(Kind kind, bool fromPrevious, uint32_t index) {
+    if (pending_.size() == pending_.capacity()) {
+        ReportFull();
+        return;
+    }
+    pending_.push_back({kind, fromPrevious, index});
+}
+
+// Merge-walk the sorted tables: only now = begin, both = stay, only before = end.
+void ContactTracker::Compare() {
     pending_.clear();
+    std::vector<Pair>& before = previous_.pairs;
+    std::vector<Pair>& now = current_.pairs;
     size_t i = 0, j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (i < previous_.size() && previous_[i].dead) {
+    while (i < before.size() || j < now.size()) {
+        if (i < before.size() && before[i].dead) {
             ++i;
             continue;
         }
-        if (j < current_.size() && (i == previous_.size() || current_[j].key < previous_[i].key)) {
-            pending_.push_back({Kind::Begin, false, uint32_t(j++)});
-        } else if (j == current_.size() || previous_[i].key < current_[j].key) {
-            if (previous_[i].delivered)
-                pending_.push_back({Kind::End, true, uint32_t(i)});
+        if (j < now.size() && (i == before.size() || now[j].key < before[i].key)) {
+            Queue(Kind::Begin, false, uint32_t(j++));
+        } else if (j == now.size() || before[i].key < now[j].key) {
+            if (before[i].delivered)
+                Queue(Kind::End, true, uint32_t(i));
             ++i;
         } else {
             // A pair that changed between solid and trigger (a flag flipped) starts over.
-            if (previous_[i].trigger != current_[j].trigger) {
-                if (previous_[i].delivered)
-                    pending_.push_back({Kind::End, true, uint32_t(i)});
-                pending_.push_back({Kind::Begin, false, uint32_t(j)});
+            if (before[i].trigger != now[j].trigger) {
+                if (before[i].delivered)
+                    Queue(Kind::End, true, uint32_t(i));
+                Queue(Kind::Begin, false, uint32_t(j));
+            } else if (!before[i].delivered) {
+                Queue(Kind::Begin, false, uint32_t(j));
             } else {
-                current_[j].delivered = previous_[i].delivered;
-                pending_.push_back({current_[j].delivered ? Kind::Stay : Kind::Begin, false, uint32_t(j)});
+                now[j].delivered = true;
+                // Nobody on either side listens to stays: no report is built at all.
+                if (WantsStay(now[j]))
+                    Queue(Kind::Stay, false, uint32_t(j));
             }
             ++i;
             ++j;
         }
     }
+}
 
-    delivering_ = true;
+void ContactTracker::Drain() {
+    // Reports queued by the callbacks themselves (ends of colliders leaving) join the end of the list.
     for (size_t k = 0; k < pending_.size(); ++k) {
         const Pending e = pending_[k];
-        if (e.fromPrevious) {
-            Deliver(e.kind, previous_[e.index], previousPoints_);
-        } else {
-            Pair& p = current_[e.index];
-            if (p.dead)
-                continue;  // a collider left the simulation during this delivery
-            if (e.kind == Kind::Begin)
-                p.delivered = true;
-            Deliver(e.kind, p, currentPoints_);
-        }
+        Table& table = e.fromPrevious ? previous_ : current_;
+        Pair& p = table.pairs[e.index];
+        if (e.kind != Kind::End && p.dead)
+            continue;  // a collider left the simulation earlier in this pass
+        if (e.kind == Kind::Begin)
+            p.delivered = true;
+        Deliver(e.kind, p, table, e.kind == Kind::End);
     }
+    pending_.clear();
+}
+
+void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
+    Scan(dispatcher);
+    SortAndMerge();
+    Compare();
+    delivering_ = true;
+    passOnCurrent_ = true;
+    Drain();
+    passOnCurrent_ = false;
     delivering_ = false;
     std::swap(previous_, current_);
-    std::swap(previousPoints_, currentPoints_);
 }
 
-void ContactTracker::Deliver(Kind kind, Pair& pair, const std::vector<ContactPoint>& points) {
-    Collider* a = Lookup(pair.a);
-    Collider* b = Lookup(pair.b);
-    if (!a || !b)
+void ContactTracker::Deliver(Kind kind, Pair& pair, const Table& table, bool checkHandles) {
+    const auto alive = [&pair] {
+        return HandleTable::Lookup(pair.handleA) && HandleTable::Lookup(pair.handleB);
+    };
+    // Ends may come from the last step's table, whose colliders could have gone since.
+    if (checkHandles && !alive())
         return;
+    Collider& a = *pair.a;
+    Collider& b = *pair.b;
     if (pair.trigger) {
-        DeliverTrigger(kind, *a, *b);
-        if ((b = Lookup(pair.b)) && (a = Lookup(pair.a)))
-            DeliverTrigger(kind, *b, *a);
+        const auto which = kind == Kind::Begin  ? TriggerReport::Begin
+                           : kind == Kind::Stay ? TriggerReport::Stay
+                                                : TriggerReport::End;
+        SendTrigger(which, a, b);
+        if (checkHandles && !alive())
+            return;
+        SendTrigger(which, b, a);
         return;
     }
-    std::span<const ContactPoint> seenFromA(points.data() + pair.firstPoint, pair.pointCount);
-    DeliverSolid(kind, *a, *b, seenFromA, pair.relativeVelocity);
+    const auto which = kind == Kind::Begin  ? SolidReport::Begin
+                       : kind == Kind::Stay ? SolidReport::Stay
+                                            : SolidReport::End;
+    const std::span<const ContactPoint> points(table.points.data() + pair.firstPoint, pair.pointCount);
+    Contact seenFromA;
+    seenFromA.thisCollider = &a;
+    seenFromA.otherCollider = &b;
+    seenFromA.otherBody = b.AttachedBody();
+    seenFromA.otherObject = &b.GetObject();
+    seenFromA.points = ContactPoints(points, 1.0f);
+    seenFromA.relativeVelocity = pair.relativeVelocity;
+    SendSolid(which, a, seenFromA);
     if (kind != Kind::End && pair.dead)
         return;
-    a = Lookup(pair.a);
-    b = Lookup(pair.b);
-    if (!a || !b)
+    if (checkHandles && !alive())
         return;
-    flipped_.clear();
-    for (const ContactPoint& p : seenFromA) {
-        ContactPoint& f = flipped_.emplace_back();
-        f.point = p.point;
-        f.normal = -p.normal;
-        f.separation = p.separation;
-    }
-    DeliverSolid(kind, *b, *a, std::span<const ContactPoint>(flipped_.data(), flipped_.size()),
-                 -pair.relativeVelocity);
-}
-
-namespace {
-
-// Calls `call` on every enabled component of `object`, surviving handlers that add components.
-template <typename Call>
-void Broadcast(SceneObject& object, Call call) {
-    // Objects are freed only at the end of a frame, so the list stays; it may grow inside a handler.
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (c.IsActiveAndEnabled())
-            call(c);
-    }
-}
-
-// The end of a contact also reaches components whose object is just going away.
-template <typename Call>
-void BroadcastEnd(SceneObject& object, Call call) {
-    Handle handle = object.GetHandle();
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        Component& c = *object.Components()[i];
-        if (c.HasWoken() && c.IsEnabled())
-            call(c);
-        if (!HandleTable::Lookup(handle))
-            return;
-    }
-}
-
-template <typename Call>
-void SendToBoth(Collider& self, bool ending, Call call) {
-    SceneObject& own = self.GetObject();
-    RigidBody* body = self.AttachedBody();
-    SceneObject* bodyObject = body ? &body->GetObject() : nullptr;
-    Handle bodyHandle = bodyObject ? bodyObject->GetHandle() : Handle{};
-    if (ending) {
-        BroadcastEnd(own, call);
-    } else {
-        Broadcast(own, call);
-    }
-    if (bodyObject && bodyObject != &own && HandleTable::Lookup(bodyHandle)) {
-        if (ending) {
-            BroadcastEnd(*bodyObject, call);
-        } else {
-            Broadcast(*bodyObject, call);
-        }
-    }
-}
-
-}  // namespace
-
-void ContactTracker::DeliverSolid(Kind kind, Collider& self, Collider& other,
-                                  std::span<const ContactPoint> points, const Vec3& relativeVelocity) {
-    Contact contact;
-    contact.thisCollider = &self;
-    contact.otherCollider = &other;
-    contact.otherBody = other.AttachedBody();
-    contact.otherObject = &other.GetObject();
-    contact.points = points;
-    contact.relativeVelocity = relativeVelocity;
-    switch (kind) {
-        case Kind::Begin:
-            SendToBoth(self, false, [&](Component& c) { c.OnContactBegin(contact); });
-            break;
-        case Kind::Stay:
-            SendToBoth(self, false, [&](Component& c) { c.OnContactStay(contact); });
-            break;
-        case Kind::End:
-            SendToBoth(self, true, [&](Component& c) { c.OnContactEnd(contact); });
-            break;
-    }
-}
-
-void ContactTracker::DeliverTrigger(Kind kind, Collider& self, Collider& other) {
-    switch (kind) {
-        case Kind::Begin:
-            SendToBoth(self, false, [&](Component& c) { c.OnTriggerBegin(other); });
-            break;
-        case Kind::Stay:
-            SendToBoth(self, false, [&](Component& c) { c.OnTriggerStay(other); });
-            break;
-        case Kind::End:
-            SendToBoth(self, true, [&](Component& c) { c.OnTriggerEnd(other); });
-            break;
-    }
+    // The second side reads the same points with the normals turned round.
+    Contact seenFromB;
+    seenFromB.thisCollider = &b;
+    seenFromB.otherCollider = &a;
+    seenFromB.otherBody = a.AttachedBody();
+    seenFromB.otherObject = &a.GetObject();
+    seenFromB.points = ContactPoints(points, -1.0f);
+    seenFromB.relativeVelocity = -pair.relativeVelocity;
+    SendSolid(which, b, seenFromB);
 }
 
 void ContactTracker::Forget(const Collider& collider) {
-    Handle h = collider.GetHandle();
-    // Between steps the pairs of the last step live in previous_; during a delivery, in current_.
-    std::vector<Pair>& table = delivering_ ? current_ : previous_;
-    std::vector<ContactPoint>& points = delivering_ ? currentPoints_ : previousPoints_;
-    for (size_t i = 0; i < table.size(); ++i) {
-        Pair& p = table[i];
-        if (p.dead || (p.a != h && p.b != h))
+    const bool nested = delivering_;
+    // During a step's pass the live pairs are this step's; between steps, the last step's.
+    const bool fromPrevious = !(nested && passOnCurrent_);
+    Table& table = fromPrevious ? previous_ : current_;
+    if (!nested)
+        pending_.clear();
+    const uint32_t id = collider.Id();
+    for (size_t i = 0; i < table.pairs.size(); ++i) {
+        Pair& p = table.pairs[i];
+        if (p.dead || (uint32_t(p.key >> 32) != id && uint32_t(p.key) != id))
             continue;
         p.dead = true;
         if (p.delivered)
-            Deliver(Kind::End, p, points);
+            Queue(Kind::End, fromPrevious, uint32_t(i));
+    }
+    if (nested)
+        return;
+    // A pass of its own, so that what its callbacks change waits for the end of it too.
+    delivering_ = true;
+    Drain();
+    delivering_ = false;
+}
+
+void ContactTracker::Drop(const Collider& collider) {
+    const uint32_t id = collider.Id();
+    for (Table* t : {&previous_, &current_}) {
+        for (Pair& p : t->pairs) {
+            if (uint32_t(p.key >> 32) == id || uint32_t(p.key) == id)
+                p.dead = true;
+        }
     }
 }
 
 size_t ContactTracker::TouchingPairCount() const {
     size_t n = 0;
-    for (const Pair& p : previous_)
+    for (const Pair& p : previous_.pairs)
         n += !p.dead;
     return n;
 }
 
 bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
-    uint64_t key = a.Id() < b.Id() ? PairKey(a.Id(), b.Id()) : PairKey(b.Id(), a.Id());
-    for (const Pair& p : previous_) {
+    const uint64_t key = a.Id() < b.Id() ? PairKey(a.Id(), b.Id()) : PairKey(b.Id(), a.Id());
+    for (const Pair& p : previous_.pairs) {
         if (p.key == key && !p.dead)
             return true;
     }

@@ -2,8 +2,12 @@
 //
 // After each step it reads the touching collider pairs (solid: a point within kTouchDistance; trigger: a
 // point and overlapping bounds), compares them with the previous step's by pair key, and delivers the
-// changes to the components of each collider's object and, when different, of its body's object. Tables
-// are reserved up front and reused, so a steady step does not allocate. Engine-internal.
+// changes to the components of each collider's object and, when different, of its body's object.
+//
+// Capacity is fixed when the world is made (kDefaultPairCapacity pairs, kPointsPerPair points each on
+// average): past it the extra pairs of a step are left out and the log says so once. A delivery pass never
+// changes the tables under a callback: a collider that leaves during the pass has its pairs ended at the
+// end of the same pass's list, and PhysicsWorld applies the leaving after the pass. Engine-internal.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +28,19 @@ class ContactTracker {
   public:
     // Points farther apart than this are a lingering record, not a touch.
     static constexpr float kTouchDistance = 0.01f;
+    static constexpr uint32_t kDefaultPairCapacity = 4096;
+    static constexpr uint32_t kPointsPerPair = 4;
 
-    ContactTracker();
+    explicit ContactTracker(uint32_t pairCapacity = kDefaultPairCapacity);
     void Update(btCollisionDispatcher& dispatcher);
-    // The collider leaves the simulation: every pair it touches ends now (both sides are told).
+    // The collider leaves the simulation: every pair it touches ends (both sides are told), at once
+    // between passes, or at the end of the running pass.
     void Forget(const Collider& collider);
+    // The collider is being freed: its pairs end without a word.
+    void Drop(const Collider& collider);
+    // True while callbacks of a delivery pass run.
+    bool Delivering() const { return delivering_; }
+    uint32_t PairCapacity() const { return pairCapacity_; }
     size_t TouchingPairCount() const;
     bool Touching(const Collider& a, const Collider& b) const;
 
@@ -38,7 +50,11 @@ class ContactTracker {
     enum class Kind : uint8_t { Begin, Stay, End };
     struct Pair {
         uint64_t key = 0;
-        Handle a, b;  // a has the lower collider id; points are seen from a
+        // Live while the pair is in the current step's table (nothing is freed during a step); an end read
+        // from the previous step's table checks the handles first.
+        Collider* a = nullptr;  // the lower collider id; points are seen from a
+        Collider* b = nullptr;
+        Handle handleA, handleB;
         uint32_t firstPoint = 0;
         uint32_t pointCount = 0;
         Vec3 relativeVelocity{0.0f};  // a's minus b's
@@ -51,20 +67,32 @@ class ContactTracker {
         bool fromPrevious;
         uint32_t index;
     };
+    struct Table {
+        std::vector<Pair> pairs;
+        std::vector<ContactPoint> points;  // sized once; written by index
+        uint32_t pointsUsed = 0;
+    };
 
     void Scan(btCollisionDispatcher& dispatcher);
     void ScanSimple(const btPersistentManifold& manifold, int count);
+    void ScanCompound(const btPersistentManifold& manifold, int count);
+    Pair* AddPair(Collider& a, Collider& b, bool trigger);
+    ContactPoint* NextPoint();
+    static Vec3 PreStepVelocity(const Collider& collider);
     void SortAndMerge();
-    void Deliver(Kind kind, Pair& pair, const std::vector<ContactPoint>& points);
-    void DeliverSolid(Kind kind, Collider& self, Collider& other, std::span<const ContactPoint> points,
-                      const Vec3& relativeVelocity);
-    void DeliverTrigger(Kind kind, Collider& self, Collider& other);
+    void Compare();
+    void Queue(Kind kind, bool fromPrevious, uint32_t index);
+    void Drain();
+    bool WantsStay(const Pair& pair) const;
+    void Deliver(Kind kind, Pair& pair, const Table& table, bool checkHandles);
+    void ReportFull();
 
-    std::vector<Pair> previous_, current_;
-    std::vector<ContactPoint> previousPoints_, currentPoints_;
+    Table previous_, current_;
     std::vector<Pending> pending_;
-    std::vector<ContactPoint> flipped_;
+    uint32_t pairCapacity_;
     bool delivering_ = false;
+    bool passOnCurrent_ = false;  // the running pass reads current_ (a step) rather than previous_
+    bool fullReported_ = false;
 };
 
 }  // namespace ty

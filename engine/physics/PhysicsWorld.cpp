@@ -106,7 +106,9 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity) : capacity_(capacity) {
+// Touching pairs come from manifolds, so the contact table holds as many as the manifold pool.
+PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity)
+    : contacts_(static_cast<uint32_t>(std::max(capacity.manifolds, 1))), capacity_(capacity) {
     if (!BulletMemory::Installed())
         Log::Warning("physics: Bullet's allocator was replaced; stepping may allocate on the heap");
     btDefaultCollisionConstructionInfo pools;
@@ -135,6 +137,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity) : capacity_(capacity
     dirtyColliders_.reserve(2048);
     layerDirty_.reserve(256);
     dirtyBodies_.reserve(1024);
+    collidersLeaving_.reserve(256);
+    bodiesLeaving_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -209,8 +213,22 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c, bool tell) {
     if (c.world_ != this)
         return;
-    if (tell)
+    if (tell && contacts_.Delivering()) {
+        // Its ends join the running pass; its body and routing stay as they are until the pass is over.
         contacts_.Forget(c);
+        collidersLeaving_.push_back(c.GetHandle());
+        return;
+    }
+    if (tell) {
+        contacts_.Forget(c);
+        // What the callbacks of its ends switched off leaves now; one that took this collider out or
+        // switched it on again has had the last word.
+        LeaveAfterPass();
+        if (c.world_ != this || c.IsActiveAndEnabled())
+            return;
+    } else {
+        contacts_.Drop(c);
+    }
     Detach(c);
     EraseValue(dirtyColliders_, &c);
     EraseValue(layerDirty_, &c);
@@ -275,14 +293,28 @@ void PhysicsWorld::Register(RigidBody& b) {
 void PhysicsWorld::Unregister(RigidBody& b, bool tell) {
     if (b.world_ != this)
         return;
+    if (tell) {
+        // Ends first, while every collider still routes to this body.
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (colliders_[i]->body_ == &b)
+                contacts_.Forget(*colliders_[i]);
+        }
+        if (contacts_.Delivering()) {
+            bodiesLeaving_.push_back(b.GetHandle());
+            return;
+        }
+        LeaveAfterPass();
+        if (b.world_ != this || b.IsActiveAndEnabled())
+            return;
+    }
     RemoveBodyFromWorld(b);
     // Its colliders stay: they become static or join a body further up at the next step.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         if (c.body_ != &b)
             continue;
-        if (tell)
-            contacts_.Forget(c);
+        if (!tell)
+            contacts_.Drop(c);
         Detach(c);
         MarkDirty(c);
     }
@@ -574,7 +606,25 @@ void PhysicsWorld::RefilterAll() {
 
 // ---- the step ----
 
+void PhysicsWorld::LeaveAfterPass() {
+    // Ends were delivered in the pass; a collider or body switched on again before it ended stays.
+    for (size_t i = 0; i < collidersLeaving_.size(); ++i) {
+        auto* c = static_cast<Collider*>(HandleTable::Lookup(collidersLeaving_[i]));
+        if (c && !c->IsActiveAndEnabled())
+            Unregister(*c, false);
+    }
+    collidersLeaving_.clear();
+    for (size_t i = 0; i < bodiesLeaving_.size(); ++i) {
+        auto* b = static_cast<RigidBody*>(HandleTable::Lookup(bodiesLeaving_[i]));
+        if (b && !b->IsActiveAndEnabled())
+            Unregister(*b, false);
+    }
+    bodiesLeaving_.clear();
+}
+
 void PhysicsWorld::Flush() {
+    if (contacts_.Delivering())
+        return;
     uint64_t matrix = Engine::Current().GetLayers().MatrixVersion();
     if (matrix != matrixVersion_) {
         matrixVersion_ = matrix;
@@ -763,6 +813,7 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
     outgrown_ = CheckCapacity(*world_, *solver_, capacity_, outgrown_);
     SyncAfterStep();
     contacts_.Update(*dispatcher_);
+    LeaveAfterPass();
 }
 
 // ---- joints ----

@@ -52,7 +52,8 @@ class PhysicsWorld : public EngineSystem {
     size_t BodyCount() const { return bodies_.size(); }
     size_t ColliderCount() const { return colliders_.size(); }
 
-    // Applies pending changes (new, moved, re-layered colliders) now; queries call it first.
+    // Applies pending changes (new, moved, re-layered colliders) now; queries call it first. While contacts
+    // are being delivered the world stands still: the changes wait for the end of the pass.
     void Flush();
 
     // Makes room for at least this much (a scene that needs more than the defaults calls it as it starts);
@@ -93,6 +94,8 @@ class PhysicsWorld : public EngineSystem {
     void SyncStandalone(Collider& collider);
     RigidBody* FindBody(const Collider& collider) const;
     static uint32_t FindAssembly(const Collider& collider);
+    // Colliders and bodies switched off during a contact pass leave once the pass is over.
+    void LeaveAfterPass();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<ReservedDispatcher> dispatcher_;
@@ -119,6 +122,8 @@ class PhysicsWorld : public EngineSystem {
     ContactTracker contacts_;
     PhysicsCapacity capacity_;
     uint32_t outgrown_ = 0;  // Outgrew bits already said in the log
+    std::vector<Handle> collidersLeaving_;
+    std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;

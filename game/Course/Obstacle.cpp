@@ -241,7 +241,15 @@ void Obstacle::OnContactEnd(const ty::Contact& /*contact*/) {
     ObstacleErrorTracker(*this).ContactEnded();
 }
 
+void Obstacle::OnTriggerBegin(ty::Collider& other) {
+    TriggerInside(other);
+}
+
 void Obstacle::OnTriggerStay(ty::Collider& other) {
+    TriggerInside(other);
+}
+
+void Obstacle::TriggerInside(ty::Collider& other) {
     if (IsRagdoll(other.GetObject()))
         RagdollTrigger(other);
     ObstacleErrorTracker(*this).TriggerStays(other);

@@ -125,6 +125,8 @@ class Obstacle : public ty::Component, public IObstacle {
     void OnContactBegin(const ty::Contact& contact) override;
     void OnContactStay(const ty::Contact& contact) override;
     void OnContactEnd(const ty::Contact& contact) override;
+    // A limb is inside from its first overlapping step: a fast one may cross a thin trigger within it.
+    void OnTriggerBegin(ty::Collider& other) override;
     void OnTriggerStay(ty::Collider& other) override;
     void OnTriggerEnd(ty::Collider& other) override;
     // A press on one of the hazard's colliders starts moving it (DragObstacleHelper forwards presses on
@@ -137,6 +139,8 @@ class Obstacle : public ty::Component, public IObstacle {
     void SpawnCoinsAt(const ty::Contact& collision);
 
   private:
+    // Every step another collider is inside one of the triggers, its first included.
+    void TriggerInside(ty::Collider& other);
     ty::Routine SetRotCoro(ty::Quat r);
     void PlayCurrentSource();
 

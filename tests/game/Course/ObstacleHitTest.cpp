@@ -89,6 +89,28 @@ TEST_F(ObstacleTest, ATriggerKindHitsAFigureAtRestOncePerCoolDown) {
     EXPECT_EQ(ActiveCoins(), int(hazard.hitTimes.size()));
 }
 
+TEST_F(ObstacleTest, ALimbCrossingAThinTriggerWithinOneStepIsHitInThatStep) {
+    MakeCoinPool();
+    RecordingHazard& hazard = MakeHazard(Vec3(0, 0, 0), Vec3(2, 2, 0.2f), /*trigger=*/true);
+    // 0.4 a step: the limb's centre stands at -0.2 and then at 0.2, the only two poses inside the slab.
+    MakeFigure(Vec3(0, 0, -2.2f), Vec3(0.4f), /*limbFalls=*/false);
+    RunSeconds(0.5);  // past the first cool-down
+    limbBody->SetVelocity(Vec3(0, 0, 0.4f / kStep));
+    ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
+    const ty::Collider& trigger = *hazard.GetObject().Get<ty::BoxCollider>();
+    int stepsInside = 0;
+    size_t hitsByTheFirstStepInside = 0;
+    for (int i = 0; i < 12; ++i) {
+        RunPhysicsSteps(1);
+        if (world.Touching(trigger, *limbCollider) && stepsInside++ == 0)
+            hitsByTheFirstStepInside = hazard.hitTimes.size();
+    }
+    ASSERT_GT(limb->GetTransform().Position().z, 1.0f);  // it went through
+    ASSERT_EQ(stepsInside, 1);
+    EXPECT_EQ(hitsByTheFirstStepInside, 1u);
+    EXPECT_EQ(hazard.hitTimes.size(), 1u);
+}
+
 struct CoinCase {
     float damage;
     int multiplier;

@@ -103,6 +103,22 @@ TEST_F(ObstaclePlacementContactTest, ATriggerInEditModeRaisesItAndAMaskedExitCle
     EXPECT_EQ(hazard.Count("Trigger ground"), triggersBefore + 1);
 }
 
+TEST_F(ObstaclePlacementContactTest, ATriggerInEditModeRaisesItInItsFirstOverlappingStep) {
+    RecordingHazard& hazard = Hazard(/*trigger=*/true);
+    hazard.SetConvex(true);
+    RunPhysicsSteps(2);
+    Lower(hazard);
+    const ty::Collider& trigger = *hazard.GetObject().Get<ty::BoxCollider>();
+    const ty::Collider& floor = *ground->Get<ty::BoxCollider>();
+    ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
+    int steps = 0;
+    while (!world.Touching(trigger, floor) && steps++ < 10)
+        RunPhysicsSteps(1);
+    ASSERT_TRUE(world.Touching(trigger, floor));
+    EXPECT_TRUE(hazard.error);
+    EXPECT_EQ(hazard.Count("Trigger ground"), 1);
+}
+
 TEST_F(ObstaclePlacementContactTest, AnUnmaskedTriggerExitLeavesTheFlag) {
     RecordingHazard& hazard = Hazard(/*trigger=*/true);
     StaticBox("post", Default, Vec3(0, 2, 0), Vec3(0.5f));

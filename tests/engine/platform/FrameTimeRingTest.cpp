@@ -18,8 +18,8 @@ TEST(FrameTimeRingTest, PercentilesUseTheNearestRankOfTheSamples) {
         double fraction;
         double expected;
     };
-    for (const Case& c : {Case{0.5, 50}, Case{0.99, 99}, Case{1.0, 100}, Case{0.001, 1}, Case{0.0, 1},
-                          Case{0.505, 51}})
+    for (const Case& c :
+         {Case{0.5, 50}, Case{0.99, 99}, Case{1.0, 100}, Case{0.001, 1}, Case{0.0, 1}, Case{0.505, 51}})
         EXPECT_EQ(ring->Percentile(c.fraction), c.expected) << "fraction " << c.fraction;
     EXPECT_EQ(ring->Percentile(0.99), 99.0) << "reading a percentile must not disturb the samples";
 }

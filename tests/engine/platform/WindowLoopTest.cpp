@@ -104,7 +104,9 @@ class WindowLoopTest : public ::testing::Test {
 class WindowScreenshotTest : public WindowLoopTest, public ::testing::WithParamInterface<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(RenderScales, WindowScreenshotTest, ::testing::Values("1", "0.5"),
-                         [](const auto& info) { return std::string(info.param[0] == '1' ? "Full" : "Half"); });
+                         [](const auto& param) {
+                             return std::string(param.param[0] == '1' ? "Full" : "Half");
+                         });
 
 TEST_P(WindowScreenshotTest, ShowcaseScreenshotShowsSkyLightShadowPictureAndWidgets) {
     const fs::path shot = folder_ / "showcase.png";
@@ -163,10 +165,10 @@ TEST_F(WindowLoopTest, FramesAndStatsEndWithTheFigures) {
         const char* scale;  // how the line must end
     };
     // Left to itself the scale may already have stepped down on a slow machine; only who chose it is sure.
-    for (const Case& c : {Case{"", "(picked), shadows "},
-                          Case{"--render-scale 0.5", "render scale 0.50 (set by hand), shadows low"},
-                          Case{"--render-scale 0.5 --shadows medium",
-                               "render scale 0.50 (set by hand), shadows medium"}}) {
+    for (const Case& c :
+         {Case{"", "(picked), shadows "},
+          Case{"--render-scale 0.5", "render scale 0.50 (set by hand), shadows low"},
+          Case{"--render-scale 0.5 --shadows medium", "render scale 0.50 (set by hand), shadows medium"}}) {
         RunResult run = RunGame("--scene showcase --window 270x480 --frames 20 --stats " +
                                 std::string(c.options) + " --data-dir '" + (folder_ / "data").string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;

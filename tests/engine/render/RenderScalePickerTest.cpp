@@ -11,7 +11,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kBudget = 1000.0 / 60.0;
 
 // Feeds `seconds` of frames costing cost(scale) and returns how many times the pick changed.
-int Run(RenderScalePicker& picker, double seconds, const std::function<double(float)>& cost) {
+int Feed(RenderScalePicker& picker, double seconds, const std::function<double(float)>& cost) {
     int changes = 0;
     for (double t = 0.0; t < seconds; t += kFrame)
         changes += picker.AddFrame(cost(picker.Current().scale), kFrame) ? 1 : 0;
@@ -35,7 +35,7 @@ double SecondsUntilChange(RenderScalePicker& picker, double ms) {
 
 TEST(RenderScalePickerTest, FramesInBudgetKeepFullScaleAndHighShadows) {
     RenderScalePicker picker;
-    EXPECT_EQ(Run(picker, 60.0, Constant(15.0)), 0);
+    EXPECT_EQ(Feed(picker, 60.0, Constant(15.0)), 0);
     EXPECT_EQ(picker.Current().scale, 1.0f);
     EXPECT_EQ(picker.Current().shadows, ShadowQuality::High);
 }
@@ -67,7 +67,7 @@ TEST(RenderScalePickerTest, ShortSpikesAndStartUpAreNotMisses) {
     int frame = 0;
     // One frame in seven at 40 ms (14 % of each window, under the 20 % share) and a slow first second.
     auto cost = [&frame](float) { return ++frame <= 60 || frame % 7 == 0 ? 40.0 : 10.0; };
-    EXPECT_EQ(Run(picker, 30.0, cost), 0);
+    EXPECT_EQ(Feed(picker, 30.0, cost), 0);
     EXPECT_EQ(picker.StepIndex(), 0u);
 }
 
@@ -81,8 +81,8 @@ TEST(RenderScalePickerTest, ClimbsBackOnlyWhenTheSlowestFrameGrownStillFitsWithR
         RenderScalePicker picker;
         ASSERT_GT(SecondsUntilChange(picker, 30.0), 0.0);
         ASSERT_EQ(picker.StepIndex(), 2u);
-        EXPECT_EQ(Run(picker, 4.9, Constant(c.fastMs)), 0) << "no climb before five easy seconds";
-        EXPECT_EQ(Run(picker, 0.6, Constant(c.fastMs)), c.climbs ? 1 : 0) << c.fastMs << " ms";
+        EXPECT_EQ(Feed(picker, 4.9, Constant(c.fastMs)), 0) << "no climb before five easy seconds";
+        EXPECT_EQ(Feed(picker, 0.6, Constant(c.fastMs)), c.climbs ? 1 : 0) << c.fastMs << " ms";
         EXPECT_EQ(picker.StepIndex(), c.climbs ? 1u : 2u);
     }
 }
@@ -91,29 +91,29 @@ TEST(RenderScalePickerTest, AClimbTakenBackSoonDoublesTheWaitForTheNext) {
     RenderScalePicker picker;
     ASSERT_GT(SecondsUntilChange(picker, 20.0), 0.0);
     ASSERT_EQ(picker.StepIndex(), 1u);
-    ASSERT_EQ(Run(picker, 5.3, Constant(5.0)), 1);
+    ASSERT_EQ(Feed(picker, 5.3, Constant(5.0)), 1);
     ASSERT_EQ(picker.StepIndex(), 0u);
-    EXPECT_EQ(Run(picker, 2.3, Constant(20.0)), 1) << "the climb failed";
+    EXPECT_EQ(Feed(picker, 2.3, Constant(20.0)), 1) << "the climb failed";
     EXPECT_EQ(picker.ClimbWaitFactor(), 2);
-    EXPECT_EQ(Run(picker, 9.9, Constant(5.0)), 0) << "ten easy seconds now, not five";
-    EXPECT_EQ(Run(picker, 0.6, Constant(5.0)), 1);
+    EXPECT_EQ(Feed(picker, 9.9, Constant(5.0)), 0) << "ten easy seconds now, not five";
+    EXPECT_EQ(Feed(picker, 0.6, Constant(5.0)), 1);
 }
 
 TEST(RenderScalePickerTest, AScenePaidByThePixelSettlesWithoutSwinging) {
     RenderScalePicker picker;
     // A fixed 3 ms plus 22 ms for a full screen of pixels: 25 ms at 1, 18.9 at 0.85, 13.8 at 0.7.
     auto cost = [](float scale) { return 3.0 + 22.0 * double(scale) * double(scale); };
-    Run(picker, 10.0, cost);
+    Feed(picker, 10.0, cost);
     EXPECT_EQ(picker.Current().scale, 0.7f);
-    EXPECT_EQ(Run(picker, 120.0, cost), 0);
+    EXPECT_EQ(Feed(picker, 120.0, cost), 0);
 }
 
 TEST(RenderScalePickerTest, TheBudgetFollowsTheTargetFrameRate) {
     RenderScalePicker picker;
     picker.SetBudget(1000.0 / 30.0);
-    EXPECT_EQ(Run(picker, 20.0, Constant(25.0)), 0) << "25 ms fits a 30 fps budget";
+    EXPECT_EQ(Feed(picker, 20.0, Constant(25.0)), 0) << "25 ms fits a 30 fps budget";
     picker.SetBudget(kBudget);
-    EXPECT_EQ(Run(picker, 3.0, Constant(25.0)), 1);
+    EXPECT_EQ(Feed(picker, 3.0, Constant(25.0)), 1);
 }
 
 TEST(RenderScalePickerTest, AScaleSetByHandBringsTheShadowsOfItsStep) {
@@ -123,7 +123,8 @@ TEST(RenderScalePickerTest, AScaleSetByHandBringsTheShadowsOfItsStep) {
     };
     for (const Case& c : {Case{1.0f, ShadowQuality::High}, Case{0.9f, ShadowQuality::High},
                           Case{0.85f, ShadowQuality::Medium}, Case{0.7f, ShadowQuality::Medium},
-                          Case{0.65f, ShadowQuality::Low}, Case{0.25f, ShadowQuality::Low}})
+                          Case{0.65f, ShadowQuality::Medium}, Case{0.6f, ShadowQuality::Low},
+                          Case{0.25f, ShadowQuality::Low}})
         EXPECT_EQ(RenderScalePicker::ShadowsFor(c.scale), c.shadows) << c.scale;
 }
 

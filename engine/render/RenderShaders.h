@@ -45,7 +45,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uShadowTaps;
+uniform float uShadowTapSpread;
 uniform vec3 uCameraPosition;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -55,17 +55,15 @@ float Shadow(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    // Surfaces turned away from the light need more bias; five filtered taps soften the edge, one
-    // (the hardware's 2 x 2 comparison) is the cheap look.
+    // Surfaces turned away from the light need more bias; five filtered taps soften the edge.
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uLightDirection))));
     float z = p.z - bias;
-    if (uShadowTaps < 5)
-        return texture(uShadowMap, vec3(p.xy, z));
+    float d = uShadowTapSpread * uShadowTexel;
     float s = texture(uShadowMap, vec3(p.xy, z)) * 2.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.2, 1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.2, 1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.2, -1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.2, -1.2) * uShadowTexel, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z));
     return s / 6.0;
 }
 

@@ -346,7 +346,7 @@ void RenderSystem::DrawOpaque(const RenderView& view, const Lighting& lighting) 
     lit_.Set("uAmbientGround", lighting.ground);
     lit_.Set("uShadowStrength", lighting.shadowStrength);
     lit_.Set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
-    lit_.Set("uShadowTaps", SettingsOf(shadowQuality).taps);
+    lit_.Set("uShadowTapSpread", SettingsOf(shadowQuality).tapSpread);
     lit_.Set("uCameraPosition", view.position);
     lit_.Set("uTexture", 0);
     lit_.Set("uShadowMap", int(kShadowUnit));

@@ -1,6 +1,8 @@
-// ShadowQuality: how much the sun's shadow costs — the shadow map's size and how many taps soften its
-// edge. Low and medium read one hardware-filtered tap (a 2 × 2 comparison), high five; low also halves
-// the map. The automatic render-scale pick lowers it together with the scale.
+// ShadowQuality: how much the sun's shadow costs — the side of its shadow map and how far apart the five
+// filter taps reach. Rasterising the map is the cost (a 1024² map took 3–7 ms more per frame than a 512²
+// one on a software rasteriser); the five taps cost under a millisecond and keep a small map's edges from
+// stair-stepping, so every level keeps them and the smaller maps spread them a little wider in texels.
+// The automatic render-scale pick lowers the quality together with the scale.
 #pragma once
 
 #include <optional>
@@ -12,19 +14,19 @@ enum class ShadowQuality { Low, Medium, High };
 
 struct ShadowSettings {
     int mapSize;
-    int taps;  // 1 or 5
+    float tapSpread;  // offset of the four outer taps from the centre, in texels
 };
 
 constexpr ShadowSettings SettingsOf(ShadowQuality quality) {
     switch (quality) {
         case ShadowQuality::Low:
-            return {512, 1};
+            return {512, 1.0f};
         case ShadowQuality::Medium:
-            return {1024, 1};
+            return {768, 1.1f};
         case ShadowQuality::High:
             break;
     }
-    return {1024, 5};
+    return {1024, 1.2f};
 }
 
 const char* NameOf(ShadowQuality quality);

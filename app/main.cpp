@@ -78,6 +78,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--stats", stats, "print frames per second and CPU time per frame as the last line");
     CLI11_PARSE(cli, argc, argv);
 
+    // CLI11's range check lets NaN through.
+    if (renderScale != 0.0f && !(renderScale >= 0.25f && renderScale <= 1.0f)) {
+        std::fprintf(stderr, "--render-scale must be a number from 0.25 to 1\n");
+        return 2;
+    }
+
     auto size = ParseWindowSize(windowSize);
     if (!size) {
         std::fprintf(stderr, "--window '%s' is not WxH with two positive numbers (like 540x960)\n",

@@ -244,7 +244,7 @@ WindowRunResult WindowLoop::Run() {
     auto previous = start;
     bool first = true;
     double updateSum = 0.0, renderSum = 0.0, swapSum = 0.0;
-    const bool picking = options_.renderScale <= 0.0f;
+    const bool picking = !(options_.renderScale > 0.0f);  // NaN reads as unset too
     while (!closed_ && !engine_.QuitRequested()) {
         const auto frameStart = WallClock::now();
         const double cpuStart = ThreadCpuMilliseconds();

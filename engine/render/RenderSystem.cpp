@@ -120,7 +120,7 @@ void RenderSystem::SetDrawableSize(int width, int height) {
 }
 
 void RenderSystem::SetRenderScale(float scale) {
-    renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+    renderScale_ = scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;  // NaN and nonsense draw full size
 }
 
 bool RenderSystem::BuildView(RenderView& view) const {

@@ -74,7 +74,8 @@ class RenderSystem : public EngineSystem {
     GpuCache& Cache() { return cache_; }
     bool Ready() const { return ready_; }
 
-    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25–1).
+    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25–1; zero,
+    // negative or NaN mean 1).
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
 

@@ -198,6 +198,16 @@ TEST_F(WindowLoopTest, FramesAndStatsEndWithTheFigures) {
     }
 }
 
+TEST_F(WindowLoopTest, RenderScalesOutsideAQuarterToOneAreRefused) {
+    for (const char* scale : {"2", "0.1", "0", "nan"}) {
+        RunResult run = RunGame(std::string("--render-scale ") + scale + " --frames 1 --data-dir '" +
+                                (folder_ / "data").string() + "'");
+        EXPECT_NE(run.exitCode, 0) << scale << ": " << run.output;
+        EXPECT_NE(run.output.find("--render-scale"), std::string::npos) << scale << ": " << run.output;
+        EXPECT_EQ(run.output.find("stats:"), std::string::npos) << "no run";
+    }
+}
+
 TEST_F(WindowLoopTest, UnknownSceneIsRefusedWithTheKnownNames) {
     RunResult run = RunGame("--scene nowhere --frames 1 --data-dir '" + (folder_ / "data").string() + "'");
     EXPECT_EQ(run.exitCode, 2);

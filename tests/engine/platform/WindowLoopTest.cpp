@@ -204,7 +204,7 @@ TEST_F(WindowLoopTest, RenderScalesOutsideAQuarterToOneAreRefused) {
                                 (folder_ / "data").string() + "'");
         EXPECT_NE(run.exitCode, 0) << scale << ": " << run.output;
         EXPECT_NE(run.output.find("--render-scale"), std::string::npos) << scale << ": " << run.output;
-        EXPECT_EQ(run.output.find("stats:"), std::string::npos) << "no run";
+        EXPECT_EQ(run.output.find("loaded"), std::string::npos) << scale << ": no scene may open";
     }
 }
 

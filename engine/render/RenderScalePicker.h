@@ -36,11 +36,14 @@ struct RenderScalePickerSettings {
 
 class RenderScalePicker {
   public:
-    static constexpr std::array<RenderStep, 5> kSteps{{{1.0f, ShadowQuality::High},
+    // The last step still reads on a phone-sized screen (thin rods alias a little); below it the
+    // interface's fixed cost dominates and little is won.
+    static constexpr std::array<RenderStep, 6> kSteps{{{1.0f, ShadowQuality::High},
                                                        {0.85f, ShadowQuality::Medium},
                                                        {0.7f, ShadowQuality::Medium},
                                                        {0.6f, ShadowQuality::Low},
-                                                       {0.5f, ShadowQuality::Low}}};
+                                                       {0.5f, ShadowQuality::Low},
+                                                       {0.4f, ShadowQuality::Low}}};
 
     // The shadows that go with a render scale set by hand: those of the lowest step still at least as
     // fine.

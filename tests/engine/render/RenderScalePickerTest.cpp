@@ -54,8 +54,9 @@ TEST(RenderScalePickerTest, AFarMissStepsDownAsFarAsThePixelCountSays) {
         double ms;
         float scale;
     };
-    // Mean × (scale / 1)² must come under 16.7 ms: 30 ms → 0.7 (14.7), 60 ms → the lowest step.
-    for (const Case& c : {Case{30.0, 0.7f}, Case{60.0, 0.5f}}) {
+    // Mean × (scale / 1)² must come under 16.7 ms: 30 ms → 0.7 (14.7), 60 ms → 0.5 (15); 90 ms would
+    // need less than the lowest step, so it stops there.
+    for (const Case& c : {Case{30.0, 0.7f}, Case{60.0, 0.5f}, Case{90.0, 0.4f}}) {
         RenderScalePicker picker;
         ASSERT_GT(SecondsUntilChange(picker, c.ms), 0.0);
         EXPECT_EQ(picker.Current().scale, c.scale) << c.ms << " ms";

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     double screenshotAt = 0.0;
     int64_t frames = -1;
     bool stats = false;
+    float renderScale = 0.0f;
+    std::string shadows;
     cli.add_flag("--headless", headless, "run without a window");
     cli.add_option("--seconds", seconds, "game seconds to run headless");
     cli.add_option("--seed", seed, "seed of the game's random source");
@@ -66,8 +68,21 @@ int main(int argc, char** argv) {
     cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
     cli.add_option("--demo-course", demoCourse,
                    "hazard arrangement of the first course (default data/demo-course.json)");
+    cli.add_option("--render-scale", renderScale,
+                   "draw the 3D scene at this share of the window's size, 0.25-1 (default: picked from the "
+                   "frame times)")
+        ->check(CLI::Range(0.25f, 1.0f));
+    cli.add_option("--shadows", shadows,
+                   "shadow quality: low, medium or high (default: follows the render scale)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", stats, "print frames per second and CPU time per frame as the last line");
     CLI11_PARSE(cli, argc, argv);
+
+    // CLI11's range check lets NaN through.
+    if (renderScale != 0.0f && !(renderScale >= 0.25f && renderScale <= 1.0f)) {
+        std::fprintf(stderr, "--render-scale must be a number from 0.25 to 1\n");
+        return 2;
+    }
 
     auto size = ParseWindowSize(windowSize);
     if (!size) {
@@ -95,6 +110,9 @@ int main(int argc, char** argv) {
         windowOptions.screenshotFile = screenshot;
         windowOptions.screenshotAtSeconds = screenshotAt;
         windowOptions.maxFrames = frames;
+        windowOptions.renderScale = renderScale;
+        if (!shadows.empty())
+            windowOptions.shadows = ty::ShadowQualityNamed(shadows);
         if (window.Open(windowOptions)) {
             if (!LoadStartScene(engine, sceneName))
                 return 2;
@@ -106,9 +124,13 @@ int main(int argc, char** argv) {
             if (stats)
                 std::printf(
                     "stats: %.1f fps over %lld frames; cpu ms per frame: update %.2f, render submission %.2f "
-                    "(gl finish and present %.2f)\n",
+                    "(gl finish and present %.2f); ms per frame over the last %zu: thread cpu median %.2f "
+                    "p99 %.2f, wall median %.2f p99 %.2f; render scale %.2f (%s), shadows %s\n",
                     result.FramesPerSecond(), static_cast<long long>(result.frames),
-                    result.updateMilliseconds, result.renderMilliseconds, result.swapMilliseconds);
+                    result.updateMilliseconds, result.renderMilliseconds, result.swapMilliseconds,
+                    result.sampledFrames, result.cpuMedianMilliseconds, result.cpuP99Milliseconds,
+                    result.wallMedianMilliseconds, result.wallP99Milliseconds, double(result.renderScale),
+                    result.renderScalePicked ? "picked" : "set by hand", ty::NameOf(result.shadows));
             return 0;
         }
         if (!screenshot.empty()) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/ThreadCpuClock.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneGraphics.h"
 #include "engine/ui/UiSystem.h"
@@ -108,6 +109,17 @@ bool WindowLoop::Open(const WindowOptions& options) {
     }
     RenderSystem& render = engine_.AddSystem<RenderSystem>(*graphics);
     render.SetInterfaceSource([]() -> InterfaceOverlay* { return UiSystem::Find(); });
+    if (options_.renderScale > 0.0f) {
+        render.SetRenderScale(options_.renderScale);
+        render.shadowQuality = RenderScalePicker::ShadowsFor(render.RenderScale());
+    } else {
+        ApplyPick(render);
+    }
+    if (options_.shadows)
+        render.shadowQuality = *options_.shadows;
+    Log::Info("window: 3D scene at render scale {:.2f} ({}), shadows {}", render.RenderScale(),
+              options_.renderScale > 0.0f ? "set by hand" : "picked from the frame times",
+              NameOf(render.shadowQuality));
     UpdateScreen();
     return true;
 }
@@ -121,6 +133,13 @@ void WindowLoop::UpdateScreen() {
     Screen::Set(w, h, float(pw) / float(w));
     if (RenderSystem* render = engine_.GetSystem<RenderSystem>())
         render->SetDrawableSize(pw, ph);
+}
+
+void WindowLoop::ApplyPick(RenderSystem& render) {
+    const RenderStep& step = picker_.Current();
+    render.SetRenderScale(step.scale);
+    if (!options_.shadows)
+        render.shadowQuality = step.shadows;
 }
 
 void WindowLoop::ToggleFullScreen() {
@@ -227,8 +246,10 @@ WindowRunResult WindowLoop::Run() {
     auto previous = start;
     bool first = true;
     double updateSum = 0.0, renderSum = 0.0, swapSum = 0.0;
+    const bool picking = !(options_.renderScale > 0.0f);  // NaN reads as unset too
     while (!closed_ && !engine_.QuitRequested()) {
         const auto frameStart = WallClock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
         HandleEvents();
         if (closed_)
             break;
@@ -258,7 +279,23 @@ WindowRunResult WindowLoop::Run() {
         const auto swapStart = WallClock::now();
         SDL_GL_SwapWindow(window_);
         swapSum += MillisecondsSince(swapStart);
+        const double workMs = MillisecondsSince(frameStart);
+        cpuTimes_.Add(ThreadCpuMilliseconds() - cpuStart);
+        wallTimes_.Add(workMs);
         result.frames++;
+        if (picking && !minimised_) {
+            const float before = render->RenderScale();
+            picker_.SetBudget(1000.0 / double(fps > 0 ? fps : 60));
+            if (picker_.AddFrame(workMs, double(delta))) {
+                ApplyPick(*render);
+                Log::Info(
+                    "window: render scale {:.2f} -> {:.2f}, shadows {}: frames took {:.1f} ms on average "
+                    "({:.0f} % over the {:.1f} ms budget)",
+                    before, render->RenderScale(), NameOf(render->shadowQuality),
+                    picker_.LastWindowMeanMilliseconds(), picker_.LastWindowMissShare() * 100.0,
+                    1000.0 / double(fps > 0 ? fps : 60));
+            }
+        }
         if (options_.maxFrames >= 0 && result.frames >= options_.maxFrames)
             break;
 
@@ -277,6 +314,14 @@ WindowRunResult WindowLoop::Run() {
         result.renderMilliseconds = renderSum / double(result.frames);
         result.swapMilliseconds = swapSum / double(result.frames);
     }
+    result.sampledFrames = cpuTimes_.Count();
+    result.cpuMedianMilliseconds = cpuTimes_.Percentile(0.5);
+    result.cpuP99Milliseconds = cpuTimes_.Percentile(0.99);
+    result.wallMedianMilliseconds = wallTimes_.Percentile(0.5);
+    result.wallP99Milliseconds = wallTimes_.Percentile(0.99);
+    result.renderScale = render->RenderScale();
+    result.shadows = render->shadowQuality;
+    result.renderScalePicked = picking;
     engine_.Quit();
     return result;
 }

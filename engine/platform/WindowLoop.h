@@ -7,13 +7,20 @@
 // codes; F11 toggles full screen. Focus lost or minimised pauses the engine (Pause(true)), getting it
 // back resumes; closing tells the engine it quits and ends the loop. Without a display SDL's offscreen
 // driver is used. Options can take a screenshot at a game time and quit, or stop after a number of
-// frames; the loop measures CPU time per frame (update versus render submission). It hands the renderer
-// the interface (UiSystem) to draw over the scene, the one place render and ui meet.
+// frames; the loop measures CPU time per frame (update versus render submission, and this thread's CPU
+// time beside the wall time in fixed rings for percentiles). Unless the render scale is set by hand, a
+// RenderScalePicker lowers it (and the shadows) when frames miss the target frame rate's budget. It hands
+// the renderer the interface (UiSystem) to draw over the scene, the one place render and ui meet.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "engine/platform/FrameTimeRing.h"
+#include "engine/render/RenderScalePicker.h"
+#include "engine/render/ShadowQuality.h"
 
 struct SDL_Window;
 
@@ -29,6 +36,8 @@ struct WindowOptions {
     std::filesystem::path screenshotFile;  // empty: none
     double screenshotAtSeconds = 0.0;      // game time of the screenshot
     int64_t maxFrames = -1;                // -1: until closed
+    float renderScale = 0.0f;              // 0.25–1 fixes it; 0: picked from the frame times
+    std::optional<ShadowQuality> shadows;  // none: lowered together with the picked render scale
 };
 
 struct WindowRunResult {
@@ -37,6 +46,14 @@ struct WindowRunResult {
     double updateMilliseconds = 0.0;  // CPU per frame spent outside rendering (average)
     double renderMilliseconds = 0.0;  // CPU per frame spent issuing draw calls (average)
     double swapMilliseconds = 0.0;    // per frame waiting for the GL to finish and present (average)
+    // Per frame, from its start to its present (the pacing sleep left out), over the last
+    // FrameTimeRing::kCapacity frames: this thread's CPU time and the wall time.
+    size_t sampledFrames = 0;
+    double cpuMedianMilliseconds = 0.0, cpuP99Milliseconds = 0.0;
+    double wallMedianMilliseconds = 0.0, wallP99Milliseconds = 0.0;
+    float renderScale = 1.0f;  // at the end of the run
+    ShadowQuality shadows = ShadowQuality::High;
+    bool renderScalePicked = false;  // automatic (not set by hand)
     bool screenshotWritten = false;
     double FramesPerSecond() const { return wallSeconds > 0.0 ? double(frames) / wallSeconds : 0.0; }
 };
@@ -57,6 +74,7 @@ class WindowLoop {
     void HandleEvents();
     void UpdateScreen();
     void ToggleFullScreen();
+    void ApplyPick(class RenderSystem& render);
 
     Engine& engine_;
     WindowOptions options_;
@@ -65,6 +83,8 @@ class WindowLoop {
     bool videoStarted_ = false;
     bool closed_ = false;
     bool minimised_ = false;
+    RenderScalePicker picker_;
+    FrameTimeRing cpuTimes_, wallTimes_;
 };
 
 }  // namespace ty

@@ -45,6 +45,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+uniform float uShadowTapSpread;
 uniform vec3 uCameraPosition;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -57,11 +58,12 @@ float Shadow(vec3 n) {
     // Surfaces turned away from the light need more bias; five filtered taps soften the edge.
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uLightDirection))));
     float z = p.z - bias;
+    float d = uShadowTapSpread * uShadowTexel;
     float s = texture(uShadowMap, vec3(p.xy, z)) * 2.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.2, 1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.2, 1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.2, -1.2) * uShadowTexel, z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.2, -1.2) * uShadowTexel, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z));
     return s / 6.0;
 }
 
@@ -153,6 +155,23 @@ inline constexpr const char* kLineFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// One triangle over the whole window, sampling the scaled scene.
+inline constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 inline constexpr const char* kOverlayVertex = R"(

@@ -110,12 +110,17 @@ void RenderSystem::ReleaseGpu() {
         glDeleteTextures(1, &pictureColor_);
         glDeleteRenderbuffers(1, &pictureDepth_);
     }
+    sceneTarget_.Release();
     ready_ = false;
 }
 
 void RenderSystem::SetDrawableSize(int width, int height) {
     drawableWidth_ = std::max(width, 1);
     drawableHeight_ = std::max(height, 1);
+}
+
+void RenderSystem::SetRenderScale(float scale) {
+    renderScale_ = scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;  // NaN and nonsense draw full size
 }
 
 bool RenderSystem::BuildView(RenderView& view) const {
@@ -168,7 +173,7 @@ RenderSystem::Lighting RenderSystem::BuildLighting(const RenderView& view) const
             const Mat4 lightView = LookAlong(focus - l.direction * (area * 4.0f), l.direction);
             Mat4 projection = glm::ortho(-area, area, -area, area, 0.1f, area * 8.0f);
             Mat4 vp = projection * lightView;
-            const float half = float(shadowMapSize) * 0.5f;
+            const float half = float(SettingsOf(shadowQuality).mapSize) * 0.5f;
             Vec4 origin = vp * Vec4(0, 0, 0, 1) * half;
             Vec2 offset = (glm::round(Vec2(origin)) - Vec2(origin)) / half;
             projection[3][0] += offset.x;
@@ -261,13 +266,14 @@ void RenderSystem::BindInstances(GpuMesh& mesh, int first) {
 }
 
 bool RenderSystem::EnsureShadowMap() {
-    if (shadowFbo_ && shadowSize_ == shadowMapSize)
+    const int size = SettingsOf(shadowQuality).mapSize;
+    if (shadowFbo_ && shadowSize_ == size)
         return true;
     if (shadowFbo_) {
         glDeleteFramebuffers(1, &shadowFbo_);
         glDeleteTextures(1, &shadowTexture_);
     }
-    shadowSize_ = shadowMapSize;
+    shadowSize_ = size;
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -312,7 +318,12 @@ void RenderSystem::DrawShadowMap(const Lighting& lighting) {
         stats_.drawCalls++;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::BindSceneSurface(bool scaled, int width, int height) {
+    if (!scaled || !sceneTarget_.Bind(width, height))
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 }
 
 void RenderSystem::SetMaterial(const Material& material, bool receiveShadows, const Lighting& lighting) {
@@ -335,6 +346,7 @@ void RenderSystem::DrawOpaque(const RenderView& view, const Lighting& lighting) 
     lit_.Set("uAmbientGround", lighting.ground);
     lit_.Set("uShadowStrength", lighting.shadowStrength);
     lit_.Set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
+    lit_.Set("uShadowTapSpread", SettingsOf(shadowQuality).tapSpread);
     lit_.Set("uCameraPosition", view.position);
     lit_.Set("uTexture", 0);
     lit_.Set("uShadowMap", int(kShadowUnit));
@@ -554,8 +566,19 @@ void RenderSystem::Render() {
 
     RenderView view;
     const bool hasView = BuildView(view);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    // The scene's pixels, fewer below scale 1; the window keeps its own size for the interface.
+    int sceneWidth = drawableWidth_, sceneHeight = drawableHeight_;
+    bool scaled = false;
+    if (hasView && renderScale_ < 1.0f) {
+        sceneWidth = std::max(1, int(std::lround(float(drawableWidth_) * renderScale_)));
+        sceneHeight = std::max(1, int(std::lround(float(drawableHeight_) * renderScale_)));
+        scaled = sceneTarget_.Bind(sceneWidth, sceneHeight);
+        if (!scaled) {
+            sceneWidth = drawableWidth_;
+            sceneHeight = drawableHeight_;
+        }
+    }
+    BindSceneSurface(scaled, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
@@ -567,7 +590,7 @@ void RenderSystem::Render() {
         Lighting lighting = BuildLighting(view);
         if (lighting.shadows && EnsureShadowMap()) {
             DrawShadowMap(lighting);
-            glViewport(0, 0, drawableWidth_, drawableHeight_);
+            BindSceneSurface(scaled, sceneWidth, sceneHeight);
         } else {
             lighting.shadows = false;
         }
@@ -576,6 +599,9 @@ void RenderSystem::Render() {
         DrawParticles(view);
         DrawLines(view);
     }
+    if (scaled)
+        sceneTarget_.PresentTo(drawableWidth_, drawableHeight_);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
     glBindVertexArray(0);
     DrawInterface();
     if (overlay_)

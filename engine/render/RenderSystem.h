@@ -3,9 +3,10 @@
 // Passes: pictures requested from templates (offscreen, read back into their textures); the sun's
 // shadow map; opaque meshes grouped by mesh and material and drawn instanced; blended (fading) meshes
 // back to front; particles as camera-facing quads; lines as camera-facing ribbons; then the overlay
-// (the interface) drawn by whoever set it. Added only when there is a window and a current GL 3.3 core /
-// GLES 3 context (libepoxy); headless runs never make one, so they make no GL call. The CPU time of the
-// last Render() is kept for the frame statistics.
+// (the interface) drawn by whoever set it. Below a render scale of 1 the 3D passes draw into a smaller
+// offscreen target stretched over the window; the interface is always drawn at full resolution. Added only
+// when there is a window and a current GL 3.3 core / GLES 3 context (libepoxy); headless runs never make one,
+// so they make no GL call. The CPU time of the last Render() is kept for the frame statistics.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -23,6 +24,8 @@
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImGuiRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/SceneTarget.h"
+#include "engine/render/ShadowQuality.h"
 
 namespace ty {
 
@@ -76,7 +79,12 @@ class RenderSystem : public EngineSystem {
     GpuCache& Cache() { return cache_; }
     bool Ready() const { return ready_; }
 
-    int shadowMapSize = 1024;
+    // The share of the window's width and height the 3D scene is drawn at (clamped to 0.25–1; zero,
+    // negative or NaN mean 1).
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+
+    ShadowQuality shadowQuality = ShadowQuality::High;
 
     // The colour of the window while no camera is on.
     Vec4 clearColor{0.1f, 0.1f, 0.12f, 1.0f};
@@ -124,6 +132,7 @@ class RenderSystem : public EngineSystem {
     void DrawPictures();
     void DrawInterface();
     bool EnsureShadowMap();
+    void BindSceneSurface(bool scaled, int width, int height);
 
     SceneGraphics& graphics_;
     GpuCache cache_;
@@ -139,6 +148,8 @@ class RenderSystem : public EngineSystem {
     size_t lineCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    SceneTarget sceneTarget_;
+    float renderScale_ = 1.0f;
     GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
     int pictureWidth_ = 0, pictureHeight_ = 0;
 

@@ -99,10 +99,19 @@ class WindowLoopTest : public ::testing::Test {
     fs::path folder_;
 };
 
-TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowPictureAndWidgets) {
+// The same checks with the 3D scene at full size and drawn at half size (with low shadows) and stretched:
+// the scaled scene must still show its light and shadow, and the interface keeps its exact colours.
+class WindowScreenshotTest : public WindowLoopTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(RenderScales, WindowScreenshotTest, ::testing::Values("1", "0.5"),
+                         [](const auto& param) {
+                             return std::string(param.param[0] == '1' ? "Full" : "Half");
+                         });
+
+TEST_P(WindowScreenshotTest, ShowcaseScreenshotShowsSkyLightShadowPictureAndWidgets) {
     const fs::path shot = folder_ / "showcase.png";
-    RunResult run = RunGame("--scene showcase --screenshot '" + shot.string() + "' --at 1.5 --data-dir '" +
-                            (folder_ / "data").string() + "'");
+    RunResult run = RunGame("--scene showcase --render-scale " + std::string(GetParam()) + " --screenshot '" +
+                            shot.string() + "' --at 1.5 --data-dir '" + (folder_ / "data").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(fs::exists(shot)) << run.output;
     EXPECT_FALSE(fs::exists(shot.string() + ".partial"));
@@ -151,22 +160,52 @@ TEST_F(WindowLoopTest, ShowcaseScreenshotShowsSkyLightShadowPictureAndWidgets) {
 }
 
 TEST_F(WindowLoopTest, FramesAndStatsEndWithTheFigures) {
-    RunResult run = RunGame("--scene showcase --window 270x480 --frames 20 --stats --data-dir '" +
-                            (folder_ / "data").string() + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const size_t last = run.output.find_last_of('\n', run.output.size() - 2);
-    const std::string lastLine = run.output.substr(last == std::string::npos ? 0 : last + 1);
-    double fps = 0, update = 0, render = 0;
-    long long frames = 0;
-    ASSERT_EQ(std::sscanf(lastLine.c_str(),
-                          "stats: %lf fps over %lld frames; cpu ms per frame: update %lf, render "
-                          "submission %lf",
-                          &fps, &frames, &update, &render),
-              4)
-        << lastLine;
-    EXPECT_EQ(frames, 20);
-    EXPECT_GT(fps, 0.0);
-    EXPECT_GT(render, 0.0);
+    struct Case {
+        const char* options;
+        const char* scale;  // how the line must end
+    };
+    // Left to itself the scale may already have stepped down on a slow machine; only who chose it is sure.
+    for (const Case& c :
+         {Case{"", "(picked), shadows "},
+          Case{"--render-scale 0.5", "render scale 0.50 (set by hand), shadows low"},
+          Case{"--render-scale 0.5 --shadows medium", "render scale 0.50 (set by hand), shadows medium"}}) {
+        RunResult run = RunGame("--scene showcase --window 270x480 --frames 20 --stats " +
+                                std::string(c.options) + " --data-dir '" + (folder_ / "data").string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const size_t last = run.output.find_last_of('\n', run.output.size() - 2);
+        const std::string lastLine = run.output.substr(last == std::string::npos ? 0 : last + 1);
+        double fps = 0, update = 0, render = 0, present = 0, cpuMedian = 0, cpuP99 = 0, wallMedian = 0,
+               wallP99 = 0;
+        long long frames = 0, sampled = 0;
+        ASSERT_EQ(std::sscanf(lastLine.c_str(),
+                              "stats: %lf fps over %lld frames; cpu ms per frame: update %lf, render "
+                              "submission %lf (gl finish and present %lf); ms per frame over the last %lld: "
+                              "thread cpu median %lf p99 %lf, wall median %lf p99 %lf;",
+                              &fps, &frames, &update, &render, &present, &sampled, &cpuMedian, &cpuP99,
+                              &wallMedian, &wallP99),
+                  10)
+            << lastLine;
+        EXPECT_EQ(frames, 20);
+        EXPECT_EQ(sampled, 20);
+        EXPECT_GT(fps, 0.0);
+        EXPECT_GT(render, 0.0);
+        EXPECT_GT(cpuMedian, 0.0);
+        EXPECT_LE(cpuMedian, cpuP99);
+        EXPECT_LE(wallMedian, wallP99);
+        // A frame's thread CPU time is spent inside its wall time.
+        EXPECT_LE(cpuMedian, wallP99);
+        EXPECT_NE(lastLine.find(c.scale), std::string::npos) << lastLine;
+    }
+}
+
+TEST_F(WindowLoopTest, RenderScalesOutsideAQuarterToOneAreRefused) {
+    for (const char* scale : {"2", "0.1", "0", "nan"}) {
+        RunResult run = RunGame(std::string("--render-scale ") + scale + " --frames 1 --data-dir '" +
+                                (folder_ / "data").string() + "'");
+        EXPECT_NE(run.exitCode, 0) << scale << ": " << run.output;
+        EXPECT_NE(run.output.find("--render-scale"), std::string::npos) << scale << ": " << run.output;
+        EXPECT_EQ(run.output.find("loaded"), std::string::npos) << scale << ": no scene may open";
+    }
 }
 
 TEST_F(WindowLoopTest, UnknownSceneIsRefusedWithTheKnownNames) {

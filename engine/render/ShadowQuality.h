@@ -1,0 +1,36 @@
+// ShadowQuality: how much the sun's shadow costs — the side of its shadow map and how far apart the five
+// filter taps reach. Rasterising the map is the cost (a 1024² map took 3–7 ms more per frame than a 512²
+// one on a software rasteriser); the five taps cost under a millisecond and keep a small map's edges from
+// stair-stepping, so every level keeps them and the smaller maps spread them a little wider in texels.
+// The automatic render-scale pick lowers the quality together with the scale.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace ty {
+
+enum class ShadowQuality { Low, Medium, High };
+
+struct ShadowSettings {
+    int mapSize;
+    float tapSpread;  // offset of the four outer taps from the centre, in texels
+};
+
+constexpr ShadowSettings SettingsOf(ShadowQuality quality) {
+    switch (quality) {
+        case ShadowQuality::Low:
+            return {512, 1.0f};
+        case ShadowQuality::Medium:
+            return {768, 1.1f};
+        case ShadowQuality::High:
+            break;
+    }
+    return {1024, 1.2f};
+}
+
+const char* NameOf(ShadowQuality quality);
+// "low", "medium" or "high"; nullopt for anything else.
+std::optional<ShadowQuality> ShadowQualityNamed(std::string_view name);
+
+}  // namespace ty

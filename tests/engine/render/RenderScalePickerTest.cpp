@@ -1,0 +1,133 @@
+#include "engine/render/RenderScalePicker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ty {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kBudget = 1000.0 / 60.0;
+
+// Feeds `seconds` of frames costing cost(scale) and returns how many times the pick changed.
+int Feed(RenderScalePicker& picker, double seconds, const std::function<double(float)>& cost) {
+    int changes = 0;
+    for (double t = 0.0; t < seconds; t += kFrame)
+        changes += picker.AddFrame(cost(picker.Current().scale), kFrame) ? 1 : 0;
+    return changes;
+}
+
+auto Constant(double ms) {
+    return [ms](float) { return ms; };
+}
+
+// Seconds of slow frames until the first change.
+double SecondsUntilChange(RenderScalePicker& picker, double ms) {
+    double t = 0.0;
+    while (t < 60.0) {
+        t += kFrame;
+        if (picker.AddFrame(ms, kFrame))
+            return t;
+    }
+    return -1.0;
+}
+
+TEST(RenderScalePickerTest, FramesInBudgetKeepFullScaleAndHighShadows) {
+    RenderScalePicker picker;
+    EXPECT_EQ(Feed(picker, 60.0, Constant(15.0)), 0);
+    EXPECT_EQ(picker.Current().scale, 1.0f);
+    EXPECT_EQ(picker.Current().shadows, ShadowQuality::High);
+}
+
+TEST(RenderScalePickerTest, MissingTheBudgetStepsDownOnlyAfterSomeSeconds) {
+    RenderScalePicker picker;
+    const double t = SecondsUntilChange(picker, 20.0);
+    // The warm-up second, then four half-second windows that all missed.
+    EXPECT_NEAR(t, 3.0, 5.0 * kFrame);
+    EXPECT_EQ(picker.StepIndex(), 1u) << "20 ms needs only the next step's pixel count";
+    EXPECT_LT(picker.Current().shadows, ShadowQuality::High);
+}
+
+TEST(RenderScalePickerTest, AFarMissStepsDownAsFarAsThePixelCountSays) {
+    struct Case {
+        double ms;
+        float scale;
+    };
+    // Mean × (scale / 1)² must come under 16.7 ms: 30 ms → 0.7 (14.7), 60 ms → 0.5 (15); 90 ms would
+    // need less than the lowest step, so it stops there.
+    for (const Case& c : {Case{30.0, 0.7f}, Case{60.0, 0.5f}, Case{90.0, 0.4f}}) {
+        RenderScalePicker picker;
+        ASSERT_GT(SecondsUntilChange(picker, c.ms), 0.0);
+        EXPECT_EQ(picker.Current().scale, c.scale) << c.ms << " ms";
+    }
+}
+
+TEST(RenderScalePickerTest, ShortSpikesAndStartUpAreNotMisses) {
+    RenderScalePicker picker;
+    int frame = 0;
+    // One frame in seven at 40 ms (14 % of each window, under the 20 % share) and a slow first second.
+    auto cost = [&frame](float) { return ++frame <= 60 || frame % 7 == 0 ? 40.0 : 10.0; };
+    EXPECT_EQ(Feed(picker, 30.0, cost), 0);
+    EXPECT_EQ(picker.StepIndex(), 0u);
+}
+
+TEST(RenderScalePickerTest, ClimbsBackOnlyWhenTheSlowestFrameGrownStillFitsWithRoom) {
+    struct Case {
+        double fastMs;
+        bool climbs;
+    };
+    // At 0.7 → 0.85 the pixel count grows by 1.47; the room is 75 % of 16.7 ms = 12.5 ms.
+    for (const Case& c : {Case{8.0, true}, Case{9.0, false}}) {
+        RenderScalePicker picker;
+        ASSERT_GT(SecondsUntilChange(picker, 30.0), 0.0);
+        ASSERT_EQ(picker.StepIndex(), 2u);
+        EXPECT_EQ(Feed(picker, 4.9, Constant(c.fastMs)), 0) << "no climb before five easy seconds";
+        EXPECT_EQ(Feed(picker, 0.6, Constant(c.fastMs)), c.climbs ? 1 : 0) << c.fastMs << " ms";
+        EXPECT_EQ(picker.StepIndex(), c.climbs ? 1u : 2u);
+    }
+}
+
+TEST(RenderScalePickerTest, AClimbTakenBackSoonDoublesTheWaitForTheNext) {
+    RenderScalePicker picker;
+    ASSERT_GT(SecondsUntilChange(picker, 20.0), 0.0);
+    ASSERT_EQ(picker.StepIndex(), 1u);
+    ASSERT_EQ(Feed(picker, 5.3, Constant(5.0)), 1);
+    ASSERT_EQ(picker.StepIndex(), 0u);
+    EXPECT_EQ(Feed(picker, 2.3, Constant(20.0)), 1) << "the climb failed";
+    EXPECT_EQ(picker.ClimbWaitFactor(), 2);
+    EXPECT_EQ(Feed(picker, 9.9, Constant(5.0)), 0) << "ten easy seconds now, not five";
+    EXPECT_EQ(Feed(picker, 0.6, Constant(5.0)), 1);
+}
+
+TEST(RenderScalePickerTest, AScenePaidByThePixelSettlesWithoutSwinging) {
+    RenderScalePicker picker;
+    // A fixed 3 ms plus 22 ms for a full screen of pixels: 25 ms at 1, 18.9 at 0.85, 13.8 at 0.7.
+    auto cost = [](float scale) { return 3.0 + 22.0 * double(scale) * double(scale); };
+    Feed(picker, 10.0, cost);
+    EXPECT_EQ(picker.Current().scale, 0.7f);
+    EXPECT_EQ(Feed(picker, 120.0, cost), 0);
+}
+
+TEST(RenderScalePickerTest, TheBudgetFollowsTheTargetFrameRate) {
+    RenderScalePicker picker;
+    picker.SetBudget(1000.0 / 30.0);
+    EXPECT_EQ(Feed(picker, 20.0, Constant(25.0)), 0) << "25 ms fits a 30 fps budget";
+    picker.SetBudget(kBudget);
+    EXPECT_EQ(Feed(picker, 3.0, Constant(25.0)), 1);
+}
+
+TEST(RenderScalePickerTest, AScaleSetByHandBringsTheShadowsOfItsStep) {
+    struct Case {
+        float scale;
+        ShadowQuality shadows;
+    };
+    for (const Case& c : {Case{1.0f, ShadowQuality::High}, Case{0.9f, ShadowQuality::High},
+                          Case{0.85f, ShadowQuality::Medium}, Case{0.7f, ShadowQuality::Medium},
+                          Case{0.65f, ShadowQuality::Medium}, Case{0.6f, ShadowQuality::Low},
+                          Case{0.25f, ShadowQuality::Low}})
+        EXPECT_EQ(RenderScalePicker::ShadowsFor(c.scale), c.shadows) << c.scale;
+}
+
+}  // namespace
+}  // namespace ty

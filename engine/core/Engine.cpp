@@ -72,7 +72,7 @@ void Engine::Frame(float realDelta) {
         objects_.CallPhysicsStep();
         for (auto& s : systems_)
             s.system->PhysicsStep(c.physicsStep);
-        routines_.ResumePhysicsStep();
+        routines_.ResumePhysicsStep(c.physicsStepIndex);
         c.inPhysicsStep = false;
     }
 
@@ -83,7 +83,7 @@ void Engine::Frame(float realDelta) {
     objects_.CallFrame();
     for (auto& s : systems_)
         s.system->Frame(c.delta);
-    routines_.ResumeFrame(c.gameNow, c.realNow);
+    routines_.ResumeFrame(c.frameIndex, c.gameNow, c.realNow);
 
     for (auto& s : systems_)
         s.system->Render();

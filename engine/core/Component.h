@@ -34,6 +34,8 @@ class Component : public Object {
     // True between OnEnabled and OnDisabled: awake, enabled, and the object active in its tree.
     bool IsActiveAndEnabled() const { return on_; }
     bool HasWoken() const { return woken_; }
+    // Whether a routine this component started is still running.
+    bool IsRoutineRunning(RoutineHandle handle) const;
 
     // Finding components, forwarded to the object.
     template <typename T>

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/GameRandom.h"
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Random.h"
@@ -106,10 +107,6 @@ class Engine {
 
 inline SettingsStore& Settings() {
     return Engine::Current().Settings();
-}
-// The game's one seeded random source.
-inline Random& GameRandom() {
-    return Engine::Current().GetRandom();
 }
 
 }  // namespace ty

@@ -112,6 +112,25 @@ TEST_F(RoutineTest, DeactivationAndDestroyEndRoutinesButDisablingDoesNot) {
     EXPECT_EQ(GetEngine().Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AComponentAnswersOnlyForItsOwnRunningRoutines) {
+    Host& a = SceneObject::Create("a").Add<Host>();
+    Host& b = SceneObject::Create("b").Add<Host>();
+    int ticks = 0;
+    std::optional<Resumed> resumed;
+    RoutineHandle counter = a.StartRoutine(Counter(ticks));
+    RoutineHandle once = a.StartRoutine(WaitOnce(NextFrame(), resumed));
+    EXPECT_TRUE(a.IsRoutineRunning(counter));
+    EXPECT_FALSE(b.IsRoutineRunning(counter)) << "b did not start it";
+    EXPECT_FALSE(a.IsRoutineRunning(RoutineHandle{}));
+    RunFrames(1);
+    EXPECT_FALSE(a.IsRoutineRunning(once)) << "it has ended";
+    a.StopRoutine(counter);
+    EXPECT_FALSE(a.IsRoutineRunning(counter));
+    RoutineHandle reused = b.StartRoutine(Counter(ticks));
+    EXPECT_FALSE(a.IsRoutineRunning(counter)) << "a stale handle stays stale when its slot is reused";
+    EXPECT_TRUE(b.IsRoutineRunning(reused));
+}
+
 TEST_F(RoutineTest, InactiveObjectCannotStartARoutine) {
     SceneObject& o = SceneObject::Create("o");
     Host& host = o.Add<Host>();

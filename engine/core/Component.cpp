@@ -23,6 +23,10 @@ void Component::Refresh() {
     Engine::Current().Objects().RefreshComponent(*this);
 }
 
+bool Component::IsGoingAway() const {
+    return destroyQueued_ || destroying_ || (owner_ && owner_->IsGoingAway());
+}
+
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return Engine::Current().Routines().IsRunning(handle, *this);
 }

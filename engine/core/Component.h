@@ -34,6 +34,9 @@ class Component : public Object {
     // True between OnEnabled and OnDisabled: awake, enabled, and the object active in its tree.
     bool IsActiveAndEnabled() const { return on_; }
     bool HasWoken() const { return woken_; }
+    // True once a destroy of this component or of its object (or a parent) is queued: it gets no more
+    // first frame, frames, physics steps, contacts or presses, only its OnDisabled and OnDestroyed.
+    bool IsGoingAway() const;
     // Whether a routine this component started is still running.
     bool IsRoutineRunning(RoutineHandle handle) const;
 
@@ -92,6 +95,7 @@ class Component : public Object {
     bool on_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    bool destroyQueued_ = false;
     uint64_t wakeFrame_ = 0;
     int liveIndex_ = -1;
     int routineCount_ = 0;

@@ -173,8 +173,9 @@ void ObjectRegistry::QueueDestroy(SceneObject& object) {
 }
 
 void ObjectRegistry::QueueDestroy(Component& component) {
-    if (component.destroying_)
+    if (component.destroying_ || component.destroyQueued_)
         return;
+    component.destroyQueued_ = true;
     pendingComponentDestroy_.push_back(component.GetHandle());
 }
 
@@ -321,6 +322,11 @@ void ObjectRegistry::DestroyAll() {
     pendingFirstFrame_.clear();
 }
 
+bool ObjectRegistry::IsGoingAway(const Component& c) const {
+    // Most frames queue no destroy at all: skip the walk up the parents then.
+    return (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) && c.IsGoingAway();
+}
+
 void ObjectRegistry::RunFirstFrames() {
     if (pendingFirstFrame_.empty())
         return;
@@ -334,7 +340,9 @@ void ObjectRegistry::RunFirstFrames() {
         auto* c = static_cast<Component*>(HandleTable::Lookup(h));
         if (!c || c->started_)
             continue;
-        if (c->wakeFrame_ >= frame || !c->on_) {
+        // One on its way out stays pending rather than dropped: a child taken out from under a destroyed
+        // parent before the end of the frame lives on and still needs its first frame.
+        if (c->wakeFrame_ >= frame || !c->on_ || IsGoingAway(*c)) {
             pendingFirstFrame_.push_back(h);
             continue;
         }
@@ -348,7 +356,7 @@ void ObjectRegistry::CallPhysicsStep() {
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c && c->on_ && c->started_)
+        if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnPhysicsStep();
     }
 }
@@ -357,7 +365,7 @@ void ObjectRegistry::CallFrame() {
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c && c->on_ && c->started_)
+        if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnFrame();
     }
 }

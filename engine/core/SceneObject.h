@@ -44,6 +44,8 @@ class SceneObject final : public Object {
     void SetActive(bool active);
     bool IsTemplate() const;
     bool IsDestroyed() const { return destroyPending_; }
+    // True when this object or one of its parents is queued for destroy.
+    bool IsGoingAway() const;
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }

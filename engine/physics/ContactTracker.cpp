@@ -285,7 +285,7 @@ void Broadcast(SceneObject& object, Call call) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.IsActiveAndEnabled())
+        if (c.IsActiveAndEnabled() && !c.IsGoingAway())
             call(c);
     }
 }

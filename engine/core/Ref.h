@@ -1,8 +1,8 @@
 // Ref<T>: a weak reference to a scene object, transform or component.
 //
 // It reads as empty once its target has been freed (the end of the frame of its Destroy), so
-// `if (selected)` means "the thing still exists". Copying a Ref while Clone copies a template points it
-// at the copy of its target when the target lies inside the template.
+// `if (selected)` means "the thing still exists". Copying or assigning a Ref while Clone copies a template
+// points it at the copy of its target when the target lies inside the template.
 #pragma once
 
 #include <type_traits>
@@ -21,8 +21,15 @@ class Ref {
     Ref(const Ref& other) : handle_(CloneContext::Remap(other.handle_)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
-    Ref& operator=(const Ref& other) = default;
-    Ref& operator=(T* target) { return *this = Ref(target); }
+    // Assignment re-points like copy construction: copy constructors that assign their Refs clone right.
+    Ref& operator=(const Ref& other) {
+        handle_ = CloneContext::Remap(other.handle_);
+        return *this;
+    }
+    Ref& operator=(T* target) {
+        handle_ = Ref(target).handle_;
+        return *this;
+    }
 
     T* Get() const {
         Object* o = HandleTable::Lookup(handle_);

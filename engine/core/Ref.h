@@ -2,7 +2,8 @@
 //
 // It reads as empty once its target has been freed (the end of the frame of its Destroy), so
 // `if (selected)` means "the thing still exists". Copying or assigning a Ref while Clone copies a template
-// points it at the copy of its target when the target lies inside the template.
+// points it at the copy of its target when the target lies inside the template. Dereferencing an empty Ref
+// with -> or * is a caller's mistake and reported as one; test it first (or use Get()).
 #pragma once
 
 #include <type_traits>
@@ -11,6 +12,9 @@
 #include "engine/core/Object.h"
 
 namespace ty {
+
+// Logs (and in debug builds asserts) that an empty Ref was dereferenced.
+void ReportEmptyRefUse();
 
 template <typename T>
 class Ref {
@@ -39,8 +43,9 @@ class Ref {
             return dynamic_cast<T*>(o);
         }
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty Ref is the caller's mistake: asserted in debug builds, logged in release.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
 
@@ -51,6 +56,12 @@ class Ref {
     Handle GetHandle() const { return handle_; }
 
   private:
+    T* Checked() const {
+        T* target = Get();
+        if (!target)
+            ReportEmptyRefUse();
+        return target;
+    }
     Handle handle_;
 };
 

@@ -121,6 +121,13 @@ TEST_F(RefTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(Ref<SceneObject>(&o));
 }
 
+// Reaching through an empty Ref is a caller's mistake that must not pass as a quiet null dereference.
+TEST_F(RefTest, DereferencingAnEmptyRefFailsLoudly) {
+    Ref<SceneObject> empty;
+    EXPECT_DEATH((void)empty->Name().size(), "empty Ref");
+    EXPECT_DEATH((void)(*empty).Name().size(), "empty Ref");
+}
+
 // A component holding something uncopyable writes its own copy constructor and assigns its Refs there;
 // assignment must re-point them into the copy just as copy construction does.
 class AssignsRefsInItsCopy : public Component {

@@ -83,7 +83,7 @@ class SceneObject final : public Object {
     void ApplyActiveChange(bool wasActiveInTree);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool isTemplateRoot_ = false;

@@ -124,8 +124,19 @@ TEST_F(RefTest, DestroyingAComponentLeavesItsObject) {
 // Reaching through an empty Ref is a caller's mistake that must not pass as a quiet null dereference.
 TEST_F(RefTest, DereferencingAnEmptyRefFailsLoudly) {
     Ref<SceneObject> empty;
-    EXPECT_DEATH((void)empty->Name().size(), "empty Ref");
-    EXPECT_DEATH((void)(*empty).Name().size(), "empty Ref");
+    // The reads are volatile so that a release build, which only logs, really reaches through the null.
+    EXPECT_DEATH(
+        {
+            volatile size_t n = empty->Name().size();
+            (void)n;
+        },
+        "empty Ref");
+    EXPECT_DEATH(
+        {
+            volatile size_t n = (*empty).Name().size();
+            (void)n;
+        },
+        "empty Ref");
 }
 
 // A component holding something uncopyable writes its own copy constructor and assigns its Refs there;

@@ -169,6 +169,7 @@ void ObjectRegistry::QueueDestroy(SceneObject& object) {
     if (object.destroyPending_)
         return;
     object.destroyPending_ = true;
+    anyDestroyQueued_ = true;
     pendingDestroy_.push_back(object.GetHandle());
 }
 
@@ -176,6 +177,7 @@ void ObjectRegistry::QueueDestroy(Component& component) {
     if (component.destroying_ || component.destroyQueued_)
         return;
     component.destroyQueued_ = true;
+    anyDestroyQueued_ = true;
     pendingComponentDestroy_.push_back(component.GetHandle());
 }
 
@@ -208,6 +210,7 @@ void ObjectRegistry::FlushDestroys() {
                 DestroyNow(*o);
         }
     }
+    anyDestroyQueued_ = false;
     CompactLive();
 }
 
@@ -318,13 +321,15 @@ void ObjectRegistry::DestroyAll() {
         pendingDestroy_.clear();
         pendingComponentDestroy_.clear();
     }
+    anyDestroyQueued_ = false;
     live_.clear();
     pendingFirstFrame_.clear();
 }
 
 bool ObjectRegistry::IsGoingAway(const Component& c) const {
-    // Most frames queue no destroy at all: skip the walk up the parents then.
-    return (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) && c.IsGoingAway();
+    // Most frames queue no destroy at all: skip the walk up the parents then (one flag, as the walks ask
+    // it once per component).
+    return anyDestroyQueued_ && c.IsGoingAway();
 }
 
 void ObjectRegistry::RunFirstFrames() {

@@ -73,6 +73,7 @@ class ObjectRegistry {
     std::vector<Handle> firstFrameScratch_;
     int currentSceneId_ = 0;
     bool liveDirty_ = false;
+    bool anyDestroyQueued_ = false;  // a destroy waits in either pending list
 };
 
 }  // namespace ty

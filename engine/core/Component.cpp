@@ -23,8 +23,17 @@ void Component::Refresh() {
     Engine::Current().Objects().RefreshComponent(*this);
 }
 
+bool Component::IsGoingAway() const {
+    return destroyQueued_ || destroying_ || (owner_ && owner_->IsGoingAway());
+}
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+    return Engine::Current().Routines().IsRunning(handle, *this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
-    // Like the engine it mirrors, an inactive object cannot start routines: they would never be stepped.
+    // Routines are stepped only for objects active in their tree: one started on an inactive object would
+    // sit there forever, so it is refused.
     if (!owner_ || !owner_->IsActiveInTree() || destroying_)
         return {};
     return Engine::Current().Routines().Start(*this, std::move(routine));

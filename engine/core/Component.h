@@ -37,6 +37,11 @@ class Component : public Object {
     bool HasWoken() const { return woken_; }
     // The contact and trigger hooks this component's type overrides (ContactHook bits).
     uint8_t ContactHooks() const { return contactHooks_; }
+    // True once a destroy of this component or of its object (or a parent) is queued: it gets no more
+    // first frame, frames, physics steps, contacts or presses, only its OnDisabled and OnDestroyed.
+    bool IsGoingAway() const;
+    // Whether a routine this component started is still running.
+    bool IsRoutineRunning(RoutineHandle handle) const;
 
     // Finding components, forwarded to the object.
     template <typename T>
@@ -94,6 +99,7 @@ class Component : public Object {
     bool started_ = false;
     bool destroying_ = false;
     uint8_t contactHooks_ = 0;
+    bool destroyQueued_ = false;
     uint64_t wakeFrame_ = 0;
     int liveIndex_ = -1;
     int routineCount_ = 0;

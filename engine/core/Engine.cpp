@@ -23,6 +23,15 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    Engine* const later = current;
+    const bool outOfOrder = later != this;
+    if (outOfOrder) {
+        Log::Error(
+            "an engine was ended out of order, while one made after it is still running; end the "
+            "later engine first");
+        assert(!"an engine was ended out of order");
+        current = this;  // its own objects must reach this engine while they are told they go away
+    }
     // Components are told they go away while the systems and the store still exist.
     objects_.DestroyAll();
     routines_.StopEverything();
@@ -33,7 +42,18 @@ Engine::~Engine() {
         settings_->Checkpoint();
     settings_.reset();
     Input::Use(previousInput_);
-    current = previous_;
+    if (!outOfOrder) {
+        current = previous_;
+        return;
+    }
+    // The later engine stays current; unlink this one so the later one hands back what came before.
+    current = later;
+    for (Engine* e = later; e; e = e->previous_) {
+        if (e->previous_ == this) {
+            e->previous_ = previous_;
+            break;
+        }
+    }
 }
 
 Engine& Engine::Current() {
@@ -74,7 +94,7 @@ void Engine::Frame(float realDelta) {
         objects_.CallPhysicsStep();
         for (auto& s : systems_)
             s.system->PhysicsStep(c.physicsStep);
-        routines_.ResumePhysicsStep();
+        routines_.ResumePhysicsStep(c.physicsStepIndex);
         c.inPhysicsStep = false;
     }
 
@@ -85,7 +105,7 @@ void Engine::Frame(float realDelta) {
     objects_.CallFrame();
     for (auto& s : systems_)
         s.system->Frame(c.delta);
-    routines_.ResumeFrame(c.gameNow, c.realNow);
+    routines_.ResumeFrame(c.frameIndex, c.gameNow, c.realNow);
 
     for (auto& s : systems_)
         s.system->Render();

@@ -3,6 +3,8 @@
 //
 // Exactly one engine is current at a time (the static calls — Time, Scenes, Layers, Input, Clone ... —
 // go to it). Tests make a fresh one per test; the platform loops (window or headless) make one per run.
+// Engines made while another runs must end first (last made, first ended); ending them out of order is
+// asserted in debug builds and logged in release ones.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/GameRandom.h"
 #include "engine/core/Layers.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Random.h"
@@ -107,10 +110,6 @@ class Engine {
 
 inline SettingsStore& Settings() {
     return Engine::Current().Settings();
-}
-// The game's one seeded random source.
-inline Random& GameRandom() {
-    return Engine::Current().GetRandom();
 }
 
 }  // namespace ty

@@ -171,12 +171,15 @@ void ObjectRegistry::QueueDestroy(SceneObject& object) {
     if (object.destroyPending_)
         return;
     object.destroyPending_ = true;
+    anyDestroyQueued_ = true;
     pendingDestroy_.push_back(object.GetHandle());
 }
 
 void ObjectRegistry::QueueDestroy(Component& component) {
-    if (component.destroying_)
+    if (component.destroying_ || component.destroyQueued_)
         return;
+    component.destroyQueued_ = true;
+    anyDestroyQueued_ = true;
     pendingComponentDestroy_.push_back(component.GetHandle());
 }
 
@@ -209,6 +212,7 @@ void ObjectRegistry::FlushDestroys() {
                 DestroyNow(*o);
         }
     }
+    anyDestroyQueued_ = false;
     CompactLive();
 }
 
@@ -319,8 +323,15 @@ void ObjectRegistry::DestroyAll() {
         pendingDestroy_.clear();
         pendingComponentDestroy_.clear();
     }
+    anyDestroyQueued_ = false;
     live_.clear();
     pendingFirstFrame_.clear();
+}
+
+bool ObjectRegistry::IsGoingAway(const Component& c) const {
+    // Most frames queue no destroy at all: skip the walk up the parents then (one flag, as the walks ask
+    // it once per component).
+    return anyDestroyQueued_ && c.IsGoingAway();
 }
 
 void ObjectRegistry::RunFirstFrames() {
@@ -336,7 +347,9 @@ void ObjectRegistry::RunFirstFrames() {
         auto* c = static_cast<Component*>(HandleTable::Lookup(h));
         if (!c || c->started_)
             continue;
-        if (c->wakeFrame_ >= frame || !c->on_) {
+        // One on its way out stays pending rather than dropped: a child taken out from under a destroyed
+        // parent before the end of the frame lives on and still needs its first frame.
+        if (c->wakeFrame_ >= frame || !c->on_ || IsGoingAway(*c)) {
             pendingFirstFrame_.push_back(h);
             continue;
         }
@@ -350,7 +363,7 @@ void ObjectRegistry::CallPhysicsStep() {
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c && c->on_ && c->started_)
+        if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnPhysicsStep();
     }
 }
@@ -359,7 +372,7 @@ void ObjectRegistry::CallFrame() {
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live_[i];
-        if (c && c->on_ && c->started_)
+        if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnFrame();
     }
 }

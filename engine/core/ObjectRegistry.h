@@ -2,8 +2,9 @@
 //
 // Objects wake when they are first active in their tree; a component woken during frame N gets its
 // OnFirstFrame, OnPhysicsStep and OnFrame from frame N + 1 on. Destroys are queued and carried out at the
-// end of the frame. Components that have woken sit in one list in wake order; the per-frame calls walk it
-// by index, so components woken during a walk are appended and skipped until the next frame.
+// end of the frame; from the moment one is queued the component gets none of those calls any more. Components
+// that have woken sit in one list in wake order; the per-frame calls walk it by index, so components woken
+// during a walk are appended and skipped until the next frame.
 #pragma once
 
 #include <memory>
@@ -62,6 +63,7 @@ class ObjectRegistry {
     void FreeTree(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void CompactLive();
+    bool IsGoingAway(const Component& c) const;
 
     std::vector<SceneObject*> objects_;  // owned
     std::vector<Component*> live_;       // woken components, in wake order; nullptr when freed
@@ -71,6 +73,7 @@ class ObjectRegistry {
     std::vector<Handle> firstFrameScratch_;
     int currentSceneId_ = 0;
     bool liveDirty_ = false;
+    bool anyDestroyQueued_ = false;  // a destroy waits in either pending list
 };
 
 }  // namespace ty

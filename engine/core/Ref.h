@@ -1,8 +1,9 @@
 // Ref<T>: a weak reference to a scene object, transform or component.
 //
 // It reads as empty once its target has been freed (the end of the frame of its Destroy), so
-// `if (selected)` means "the thing still exists". Copying a Ref while Clone copies a template points it
-// at the copy of its target when the target lies inside the template.
+// `if (selected)` means "the thing still exists". Copying or assigning a Ref while Clone copies a template
+// points it at the copy of its target when the target lies inside the template. Dereferencing an empty Ref
+// with -> or * is a caller's mistake and reported as one; test it first (or use Get()).
 #pragma once
 
 #include <type_traits>
@@ -11,6 +12,9 @@
 #include "engine/core/Object.h"
 
 namespace ty {
+
+// Logs (and in debug builds asserts) that an empty Ref was dereferenced.
+void ReportEmptyRefUse();
 
 template <typename T>
 class Ref {
@@ -21,8 +25,15 @@ class Ref {
     Ref(const Ref& other) : handle_(CloneContext::Remap(other.handle_)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
-    Ref& operator=(const Ref& other) = default;
-    Ref& operator=(T* target) { return *this = Ref(target); }
+    // Assignment re-points like copy construction: copy constructors that assign their Refs clone right.
+    Ref& operator=(const Ref& other) {
+        handle_ = CloneContext::Remap(other.handle_);
+        return *this;
+    }
+    Ref& operator=(T* target) {
+        handle_ = Ref(target).handle_;
+        return *this;
+    }
 
     T* Get() const {
         Object* o = HandleTable::Lookup(handle_);
@@ -32,8 +43,9 @@ class Ref {
             return dynamic_cast<T*>(o);
         }
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty Ref is the caller's mistake: asserted in debug builds, logged in release.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
 
@@ -44,6 +56,12 @@ class Ref {
     Handle GetHandle() const { return handle_; }
 
   private:
+    T* Checked() const {
+        T* target = Get();
+        if (!target)
+            ReportEmptyRefUse();
+        return target;
+    }
     Handle handle_;
 };
 

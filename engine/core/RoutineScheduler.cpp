@@ -68,6 +68,10 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return s.used && s.generation == handle.generation && !s.stopRequested;
 }
 
+bool RoutineScheduler::IsRunning(RoutineHandle handle, const Component& owner) const {
+    return IsRunning(handle) && slots_[handle.slot].owner == &owner;
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle))
         return;
@@ -128,12 +132,14 @@ void RoutineScheduler::Free(uint32_t index) {
 void RoutineScheduler::Wait(std::coroutine_handle<> h, WaitKind kind, double seconds, bool (*test)(void*),
                             void* context) {
     assert(currentSlot_ != 0 && "a routine waited outside the scheduler");
-    Waiter w{h, currentSlot_, slots_[currentSlot_].generation, kind, 0.0, test, context};
+    Waiter w{h, currentSlot_, slots_[currentSlot_].generation, kind, Time::FrameIndex(), 0.0, test, context};
     switch (kind) {
         case WaitKind::PhysicsStep:
+            w.startedIn = Time::PhysicsStepIndex();
             physicsWaits_.push_back(w);
             break;
         case WaitKind::EndOfFrame:
+            // The end of the frame comes after everything that can start a wait in it: no stamp needed.
             endOfFrameWaits_.push_back(w);
             break;
         case WaitKind::GameSeconds:
@@ -166,53 +172,55 @@ void RoutineScheduler::Resume(uint32_t index, uint32_t generation, std::coroutin
         Free(index);
 }
 
-void RoutineScheduler::ResumeList(std::vector<Waiter>& list, std::vector<Waiter>& spare) {
+bool RoutineScheduler::IsLive(const Waiter& w) const {
+    const Slot& s = slots_[w.slot];
+    return s.used && s.generation == w.generation && !s.stopRequested;
+}
+
+bool RoutineScheduler::IsDue(const Waiter& w, uint64_t index) const {
+    // Never in the frame or step the wait began in (the end of the frame is always after it).
+    if (w.kind != WaitKind::EndOfFrame && w.startedIn >= index)
+        return false;
+    switch (w.kind) {
+        case WaitKind::GameSeconds:
+            return gameNow_ >= w.wakeAt - 1e-9;
+        case WaitKind::RealSeconds:
+            return realNow_ >= w.wakeAt - 1e-9;
+        case WaitKind::Until:
+            // A stopped routine's predicate may read what its owner no longer holds.
+            return IsLive(w) && w.test(w.context);
+        default:
+            return true;
+    }
+}
+
+void RoutineScheduler::ResumeList(std::vector<Waiter>& list, std::vector<Waiter>& spare, uint64_t index) {
     if (list.empty())
         return;
     spare.clear();
     list.swap(spare);  // routines that wait again land in `list`, for the next round
     for (const Waiter& w : spare) {
-        bool due = true;
-        switch (w.kind) {
-            case WaitKind::GameSeconds:
-                due = gameNow_ >= w.wakeAt - 1e-9;
-                break;
-            case WaitKind::RealSeconds:
-                due = realNow_ >= w.wakeAt - 1e-9;
-                break;
-            case WaitKind::Until: {
-                const Slot& s = slots_[w.slot];
-                if (!s.used || s.generation != w.generation || s.stopRequested)
-                    continue;
-                due = w.test(w.context);
-                break;
-            }
-            default:
-                break;
-        }
-        if (due) {
+        if (IsDue(w, index)) {
             Resume(w.slot, w.generation, w.handle);
-        } else {
-            const Slot& s = slots_[w.slot];
-            if (s.used && s.generation == w.generation && !s.stopRequested)
-                list.push_back(w);
+        } else if (IsLive(w)) {
+            list.push_back(w);
         }
     }
     spare.clear();
 }
 
-void RoutineScheduler::ResumePhysicsStep() {
-    ResumeList(physicsWaits_, spare_);
+void RoutineScheduler::ResumePhysicsStep(uint64_t stepIndex) {
+    ResumeList(physicsWaits_, spare_, stepIndex);
 }
 
-void RoutineScheduler::ResumeFrame(double gameNow, double realNow) {
+void RoutineScheduler::ResumeFrame(uint64_t frameIndex, double gameNow, double realNow) {
     gameNow_ = gameNow;
     realNow_ = realNow;
-    ResumeList(frameWaits_, spare_);
+    ResumeList(frameWaits_, spare_, frameIndex);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ResumeList(endOfFrameWaits_, spare_);
+    ResumeList(endOfFrameWaits_, spare_, 0);
 }
 
 }  // namespace ty

@@ -1,12 +1,15 @@
 // RoutineScheduler: owns running routines and resumes them at their moments of the frame.
 //
 // Each started routine takes a slot with a generation; waits record (slot, generation), so a routine that
-// was stopped while waiting is simply skipped. Wait lists are swapped out before they are resumed, so a
-// routine that waits again lands in the next round and never runs twice in one. Lists keep their
-// capacity: waiting allocates nothing in the steady state.
+// was stopped while waiting is simply skipped. A wait also records the frame or physics step it began in
+// and is resumed only once that index has moved on: a routine started in OnFrame that waits for the next
+// frame, or one started in OnPhysicsStep or a contact that waits for the next step, never runs again in
+// the same frame or step. Wait lists are swapped out before they are resumed, so a routine that waits
+// again lands in the next round. Lists keep their capacity: waiting allocates nothing in the steady state.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <coroutine>
 #include <vector>
@@ -27,13 +30,16 @@ class RoutineScheduler {
     void StopAll(Component& owner);
     void StopEverything();
     bool IsRunning(RoutineHandle handle) const;
+    // Running, and started by `owner`.
+    bool IsRunning(RoutineHandle handle, const Component& owner) const;
     size_t RunningCount() const { return running_; }
 
     void Wait(std::coroutine_handle<> h, WaitKind kind, double seconds, bool (*test)(void*), void* context);
 
     // Called by the engine at the moments of the frame.
-    void ResumePhysicsStep();
-    void ResumeFrame(double gameNow, double realNow);
+    // `stepIndex` / `frameIndex` name the step or frame being run (Time::PhysicsStepIndex / FrameIndex).
+    void ResumePhysicsStep(uint64_t stepIndex);
+    void ResumeFrame(uint64_t frameIndex, double gameNow, double realNow);
     void ResumeEndOfFrame();
 
   private:
@@ -50,6 +56,7 @@ class RoutineScheduler {
         uint32_t slot;
         uint32_t generation;
         WaitKind kind;
+        uint64_t startedIn;  // the frame or physics step index when the wait began
         double wakeAt;
         bool (*test)(void*);
         void* context;
@@ -57,7 +64,9 @@ class RoutineScheduler {
 
     void Resume(uint32_t slot, uint32_t generation, std::coroutine_handle<> h);
     void Free(uint32_t slot);
-    void ResumeList(std::vector<Waiter>& list, std::vector<Waiter>& spare);
+    bool IsLive(const Waiter& w) const;
+    bool IsDue(const Waiter& w, uint64_t index) const;
+    void ResumeList(std::vector<Waiter>& list, std::vector<Waiter>& spare, uint64_t index);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

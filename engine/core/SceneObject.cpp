@@ -36,6 +36,14 @@ bool SceneObject::IsActiveInTree() const {
     }
 }
 
+bool SceneObject::IsGoingAway() const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        if (t->GetObject().destroyPending_)
+            return true;
+    }
+    return false;
+}
+
 bool SceneObject::IsTemplate() const {
     const Transform* t = &transform_;
     while (t->Parent())

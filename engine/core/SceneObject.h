@@ -48,6 +48,8 @@ class SceneObject final : public Object {
     // The contact and trigger hooks any of its components overrides (ContactHook bits; kept after a
     // component goes, which only costs a report nobody hears).
     uint8_t ContactHooks() const { return contactHooks_; }
+    // True when this object or one of its parents is queued for destroy.
+    bool IsGoingAway() const;
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -85,7 +87,7 @@ class SceneObject final : public Object {
     void ApplyActiveChange(bool wasActiveInTree);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool isTemplateRoot_ = false;

@@ -1,7 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace ty {
@@ -160,8 +162,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_)
         return;
-    if (parent && parent->IsChildOf(*this))
-        return;  // would make a loop
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error(
+            "'{}' was not put under '{}': that would make a parent loop; move the new parent out "
+            "from under it first",
+            GetObject().Name(), parent->GetObject().Name());
+        assert(!"SetParent refused a parent loop");
+        return;
+    }
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
     Vec3 worldScale = WorldScale();

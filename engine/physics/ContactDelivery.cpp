@@ -10,15 +10,9 @@ namespace ty {
 
 namespace {
 
-// The one place that decides whether an object is on its way out. Destroy marks only the object it was
-// called on until the end of the frame, so its parents are asked too.
-// TODO(core): use the core's "on its way out" query for objects and components here once it lands.
+// The one place that decides whether an object is on its way out (it or a parent is queued for destroy).
 bool OnItsWayOut(const SceneObject& object) {
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        if (t->GetObject().IsDestroyed())
-            return true;
-    }
-    return false;
+    return object.IsGoingAway();
 }
 
 // Begins and stays reach enabled components of live objects; an object waiting to be destroyed hears
@@ -30,7 +24,7 @@ void Broadcast(SceneObject& object, uint8_t hook, Call call) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if ((c.ContactHooks() & hook) && c.IsActiveAndEnabled())
+        if ((c.ContactHooks() & hook) && c.IsActiveAndEnabled() && !c.IsGoingAway())
             call(c);
     }
 }

@@ -25,7 +25,7 @@ void PressRouter::AfterInput() {
     Handle handle = target.GetHandle();
     for (size_t i = 0; i < target.Components().size(); ++i) {
         Component& c = *target.Components()[i];
-        if (c.IsActiveAndEnabled())
+        if (c.IsActiveAndEnabled() && !c.IsGoingAway())
             c.OnPressed();
         if (!HandleTable::Lookup(handle))
             break;

@@ -1,8 +1,6 @@
 #include "game/Course/BurningRagdoll.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "game/Shop/ShopItemData.h"
@@ -13,7 +11,7 @@ namespace KestroGames::Tumbleyard {
 void BurningRagdoll::OnEnabled() {
     SkinCharacter::onSkinChange.Add(this, [this](const ShopItemData& item) { SkinChange(item); });
     // Deactivating the object ended a running burn: the figure must not stay charred or locked out.
-    if (isBurning && !ty::Engine::Current().Routines().IsRunning(burning_)) {
+    if (isBurning && !IsRoutineRunning(burning_)) {
         isBurning = false;
         SetColor(startColor);
         ShowParticle(false);

@@ -1,8 +1,6 @@
 #include "game/Course/Ragdoll.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneObject.h"
 #include "game/Course/BurningRagdoll.h"
 #include "game/Course/FollowBottomPlane.h"
@@ -30,10 +28,9 @@ void Ragdoll::OnWake() {
 void Ragdoll::OnEnabled() {
     // Deactivating the object ended the routines; a reset cut short must not lock out every later one,
     // and the rest check must go on once the figure is back.
-    const ty::RoutineScheduler& routines = ty::Engine::Current().Routines();
-    if (isResetting && !routines.IsRunning(reset_))
+    if (isResetting && !IsRoutineRunning(reset_))
         isResetting = false;
-    if (firstFrameDone_ && !routines.IsRunning(restCheck_))
+    if (firstFrameDone_ && !IsRoutineRunning(restCheck_))
         restCheck_ = StartRoutine(RestCheck());
 }
 

@@ -121,5 +121,58 @@ TEST_F(RefTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(Ref<SceneObject>(&o));
 }
 
+// Reaching through an empty Ref is a caller's mistake that must not pass as a quiet null dereference.
+TEST_F(RefTest, DereferencingAnEmptyRefFailsLoudly) {
+    Ref<SceneObject> empty;
+    // The reads are volatile so that a release build, which only logs, really reaches through the null.
+    EXPECT_DEATH(
+        {
+            volatile size_t n = empty->Name().size();
+            (void)n;
+        },
+        "empty Ref");
+    EXPECT_DEATH(
+        {
+            volatile size_t n = (*empty).Name().size();
+            (void)n;
+        },
+        "empty Ref");
+}
+
+// A component holding something uncopyable writes its own copy constructor and assigns its Refs there;
+// assignment must re-point them into the copy just as copy construction does.
+class AssignsRefsInItsCopy : public Component {
+  public:
+    Ref<Transform> pivot;
+    Ref<Blade> blade;
+    AssignsRefsInItsCopy() = default;
+    AssignsRefsInItsCopy(const AssignsRefsInItsCopy& other) : Component(other) {
+        pivot = other.pivot;
+        blade = other.blade;
+    }
+};
+
+TEST_F(CloneTest, RefsAssignedInACopyConstructorPointIntoTheCopy) {
+    SceneObject& tmpl = SceneObject::CreateTemplate("plate");
+    SceneObject& pivotObj = SceneObject::Create("pivot", &tmpl.GetTransform());
+    Blade& blade = pivotObj.Add<Blade>();
+    auto& holder = tmpl.Add<AssignsRefsInItsCopy>();
+    holder.pivot = &pivotObj.GetTransform();
+    holder.blade = &blade;
+
+    SceneObject& copy = Clone(tmpl);
+    auto* copied = copy.Get<AssignsRefsInItsCopy>();
+    ASSERT_NE(copied, nullptr);
+    Transform* copiedPivot = copy.GetTransform().Children().at(0);
+    EXPECT_EQ(copied->pivot.Get(), copiedPivot);
+    EXPECT_EQ(copied->blade.Get(), copiedPivot->GetObject().Get<Blade>());
+    EXPECT_EQ(holder.pivot.Get(), &pivotObj.GetTransform()) << "the template keeps its own targets";
+
+    // Outside a clone, assignment is a plain copy.
+    Ref<Transform> plain;
+    plain = holder.pivot;
+    EXPECT_EQ(plain.Get(), &pivotObj.GetTransform());
+}
+
 }  // namespace
 }  // namespace ty

@@ -32,6 +32,15 @@ TEST_F(FindTest, FindsByTypeAndTagSkippingTemplatesAndInactiveObjects) {
     EXPECT_EQ(FindByTag("Coin"), &shown);
 }
 
+// An object nobody tagged carries no tag, so no tag a game asks for finds it.
+TEST_F(FindTest, AnObjectNobodyTaggedHasAnEmptyTag) {
+    SceneObject& plain = SceneObject::Create("plain");
+    EXPECT_EQ(plain.Tag(), "");
+    EXPECT_FALSE(plain.HasTag("Untagged"));
+    EXPECT_EQ(FindByTag("Untagged"), nullptr);
+    EXPECT_EQ(Clone(plain).Tag(), "");
+}
+
 // Moves by random steps in the physics step and the frame, so a run depends on the seed and the order.
 class Wanderer : public Component {
   public:

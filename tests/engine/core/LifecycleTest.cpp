@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,8 @@ TEST_F(LifecycleTest, NestedObjectsWakeParentFirstThenRunInFrameOrder) {
     Destroy(parent);
     EXPECT_TRUE(events.empty()) << "a destroy waits for the end of the frame";
     GetEngine().Frame(0.0f);
-    EXPECT_EQ(events, (std::vector<std::string>{"p:Frame", "c:Frame", "p:Disabled", "c:Disabled",
-                                                "p:Destroyed", "c:Destroyed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Disabled", "c:Disabled", "p:Destroyed", "c:Destroyed"}))
+        << "an object on its way out gets no more frames";
 }
 
 class SpawnsInFrame : public Component {
@@ -87,14 +88,14 @@ class DestroysInPhysics : public Component {
     }
 };
 
-TEST_F(LifecycleTest, ObjectDestroyedInPhysicsStepStillRunsThatFrameAndGoesAtItsEnd) {
+TEST_F(LifecycleTest, ObjectDestroyedInPhysicsStepGetsNoFrameAndGoesAtTheEndOfIt) {
     SceneObject& victim = SceneObject::Create("victim");
     victim.Add<Recorder>("v");
     SceneObject::Create("killer").Add<DestroysInPhysics>().victim = &victim;
     events.clear();
     GetEngine().Frame(0.02f);
     EXPECT_EQ(events, (std::vector<std::string>{"v:FirstFrame", "v:PhysicsStep", "killer:PhysicsStep",
-                                                "v:Frame", "v:Disabled", "v:Destroyed"}));
+                                                "v:Disabled", "v:Destroyed"}));
     events.clear();
     GetEngine().Frame(0.02f);
     EXPECT_EQ(events, (std::vector<std::string>{"killer:PhysicsStep"}));
@@ -155,6 +156,92 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAndAFrameDeltaIsCappedAtAThird
     RunFrames(1, 2.0f);  // a long hitch
     EXPECT_NEAR(Time::NowPrecise() - game, 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(Time::RealDelta(), 2.0f, 1e-6);
+}
+
+// What is queued for destroy before a frame, and how the recorded component relates to it.
+enum class Doomed { Object, Parent, Component };
+
+struct DoomedCase {
+    const char* name;
+    Doomed what;
+    bool startedBefore;  // the component had its first frame before the destroy was queued
+};
+
+void PrintTo(const DoomedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DestroyPendingTest : public LifecycleTest, public ::testing::WithParamInterface<DoomedCase> {};
+
+TEST_P(DestroyPendingTest, GetsNoFirstFrameStepOrFrameOnlyItsGoodbye) {
+    const DoomedCase& c = GetParam();
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& victim = SceneObject::Create("victim", &parent.GetTransform());
+    Component& recorder = victim.Add<Recorder>("v");
+    if (c.startedBefore)
+        RunFrames(1, 0.02f);
+    switch (c.what) {
+        case Doomed::Object:
+            Destroy(victim);
+            break;
+        case Doomed::Parent:
+            Destroy(parent);
+            break;
+        case Doomed::Component:
+            Destroy(recorder);
+            break;
+    }
+    events.clear();
+    EXPECT_TRUE(recorder.IsActiveAndEnabled()) << "it stays on until the destroy is carried out";
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"v:Disabled", "v:Destroyed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pending, DestroyPendingTest,
+                         ::testing::Values(DoomedCase{"Object", Doomed::Object, true},
+                                           DoomedCase{"NewObject", Doomed::Object, false},
+                                           DoomedCase{"Parent", Doomed::Parent, true},
+                                           DoomedCase{"NewParent", Doomed::Parent, false},
+                                           DoomedCase{"Component", Doomed::Component, true},
+                                           DoomedCase{"NewComponent", Doomed::Component, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The shape of a manager kept across scenes: a second one, built by the next scene, removes itself at
+// once and must never run (its first frame would prepare the level a second time).
+class OneManager : public Component {
+  public:
+    static inline Ref<OneManager> Instance;
+    std::string label;
+    explicit OneManager(std::string l = "") : label(std::move(l)) {}
+    void OnWake() override {
+        if (Instance && Instance.Get() != this) {
+            Destroy(GetObject());
+            return;
+        }
+        Instance = this;
+        KeepAcrossScenes(GetObject());
+    }
+    void OnFirstFrame() override { events.push_back(label + ":FirstFrame"); }
+    void OnFrame() override { events.push_back(label + ":Frame"); }
+};
+
+TEST_F(LifecycleTest, DuplicateBuiltByASceneLoadRemovesItselfWithoutRunning) {
+    OneManager::Instance = nullptr;
+    int built = 0;
+    auto build = [&built] {
+        ++built;
+        SceneObject::Create("manager").Add<OneManager>("m" + std::to_string(built));
+    };
+    LoadScene(build, "first");
+    RunFrames(1);
+    LoadScene(build, "second");
+    RunFrames(2);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"m1:FirstFrame", "m1:Frame", "m1:Frame", "m1:Frame"}));
+    std::vector<OneManager*> managers;
+    FindAll(managers);
+    EXPECT_EQ(managers.size(), 1u);
+    OneManager::Instance = nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 
@@ -110,6 +112,25 @@ TEST_F(RoutineTest, DeactivationAndDestroyEndRoutinesButDisablingDoesNot) {
     EXPECT_EQ(GetEngine().Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AComponentAnswersOnlyForItsOwnRunningRoutines) {
+    Host& a = SceneObject::Create("a").Add<Host>();
+    Host& b = SceneObject::Create("b").Add<Host>();
+    int ticks = 0;
+    std::optional<Resumed> resumed;
+    RoutineHandle counter = a.StartRoutine(Counter(ticks));
+    RoutineHandle once = a.StartRoutine(WaitOnce(NextFrame(), resumed));
+    EXPECT_TRUE(a.IsRoutineRunning(counter));
+    EXPECT_FALSE(b.IsRoutineRunning(counter)) << "b did not start it";
+    EXPECT_FALSE(a.IsRoutineRunning(RoutineHandle{}));
+    RunFrames(1);
+    EXPECT_FALSE(a.IsRoutineRunning(once)) << "it has ended";
+    a.StopRoutine(counter);
+    EXPECT_FALSE(a.IsRoutineRunning(counter));
+    RoutineHandle reused = b.StartRoutine(Counter(ticks));
+    EXPECT_FALSE(a.IsRoutineRunning(counter)) << "a stale handle stays stale when its slot is reused";
+    EXPECT_TRUE(b.IsRoutineRunning(reused));
+}
+
 TEST_F(RoutineTest, InactiveObjectCannotStartARoutine) {
     SceneObject& o = SceneObject::Create("o");
     Host& host = o.Add<Host>();
@@ -193,6 +214,112 @@ TEST_F(RoutineTest, CallLaterRunsOnceAfterGameSeconds) {
     EXPECT_EQ(calls, 1);
     RunFrames(60);
     EXPECT_EQ(calls, 1);
+}
+
+// Where a routine is started from, inside a frame: a component's OnFrame or OnPhysicsStep, or a system's
+// physics slot, where contact and trigger callbacks are delivered.
+enum class StartedIn { Frame, PhysicsStep, PhysicsSlot };
+
+class StartsOnce : public Component {
+  public:
+    StartedIn where = StartedIn::Frame;
+    WaitAwaiter wait{WaitKind::NextFrame};
+    std::optional<Resumed> started, resumed;
+
+    void Start() {
+        if (started)
+            return;
+        started = Resumed{Time::FrameIndex(), Time::PhysicsStepIndex(), Time::NowPrecise()};
+        StartRoutine(WaitOnce(wait, resumed));
+    }
+    void OnFrame() override {
+        if (where == StartedIn::Frame)
+            Start();
+    }
+    void OnPhysicsStep() override {
+        if (where == StartedIn::PhysicsStep)
+            Start();
+    }
+};
+
+class StartsInPhysicsSlot : public EngineSystem {
+  public:
+    explicit StartsInPhysicsSlot(StartsOnce& host) : host_(host) {}
+    void PhysicsStep(float) override {
+        if (host_.where == StartedIn::PhysicsSlot && host_.HasWoken())
+            host_.Start();
+    }
+
+  private:
+    StartsOnce& host_;
+};
+
+struct OriginCase {
+    const char* name;
+    StartedIn where;
+    WaitAwaiter wait;
+    int frames;  // frames between the start and the resume
+    int steps;   // physics steps between them
+};
+
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoutineWaitOriginTest : public testing::EngineTest, public ::testing::WithParamInterface<OriginCase> {};
+
+// A wait begun inside a frame or step resumes in a later one, never in the round that started it (a bounce
+// started from a contact would otherwise act twice in one step).
+TEST_P(RoutineWaitOriginTest, NeverResumesInTheFrameOrStepThatStartedIt) {
+    const OriginCase& c = GetParam();
+    StartsOnce& host = SceneObject::Create("host").Add<StartsOnce>();
+    host.where = c.where;
+    host.wait = c.wait;
+    GetEngine().AddSystem<StartsInPhysicsSlot>(host);
+    RunFrames(1, 0.02f);  // the host's first frame, holding one physics step
+    for (int i = 0; i < 5 && !host.resumed; ++i)
+        RunFrames(1, 0.02f);
+    ASSERT_TRUE(host.started);
+    ASSERT_TRUE(host.resumed);
+    EXPECT_EQ(host.resumed->frame - host.started->frame, uint64_t(c.frames));
+    EXPECT_EQ(host.resumed->physicsStep - host.started->physicsStep, uint64_t(c.steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, RoutineWaitOriginTest,
+    ::testing::Values(OriginCase{"FrameThenNextFrame", StartedIn::Frame, NextFrame(), 1, 1},
+                      OriginCase{"FrameThenNoSeconds", StartedIn::Frame, Seconds(0.0), 1, 1},
+                      OriginCase{"FrameThenNoRealSeconds", StartedIn::Frame, RealSeconds(0.0), 1, 1},
+                      OriginCase{"FrameThenEndOfThatFrame", StartedIn::Frame, EndOfFrame(), 0, 0},
+                      OriginCase{"StepThenNextStep", StartedIn::PhysicsStep, NextPhysicsStep(), 1, 1},
+                      OriginCase{"StepThenNextFrame", StartedIn::PhysicsStep, NextFrame(), 1, 1},
+                      OriginCase{"ContactThenNextStep", StartedIn::PhysicsSlot, NextPhysicsStep(), 1, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+Routine CountsSteps(int& steps) {
+    while (true) {
+        ++steps;
+        co_await NextPhysicsStep();
+    }
+}
+
+class StartsStepCounter : public Component {
+  public:
+    int steps = 0;
+    bool started = false;
+    void OnPhysicsStep() override {
+        if (!started)
+            StartRoutine(CountsSteps(steps));
+        started = true;
+    }
+};
+
+TEST_F(RoutineTest, StepCounterStartedInAStepCountsOncePerStep) {
+    auto& counter = SceneObject::Create("o").Add<StartsStepCounter>();
+    RunFrames(1, 0.02f);
+    EXPECT_EQ(counter.steps, 1) << "it ran up to its first wait and no further in the step that started it";
+    RunFrames(1, 0.06f);  // three steps in one frame
+    EXPECT_EQ(counter.steps, 4);
 }
 
 }  // namespace

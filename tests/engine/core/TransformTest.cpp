@@ -55,9 +55,22 @@ TEST_F(TransformTest, ReParentingKeepsTheWorldPoseUnlessToldOtherwise) {
     b.GetTransform().SetParent(&a.GetTransform(), false);
     // (0, 1, 0) under a 45° roll lands at (-0.707, 0.707, 0) from a.
     EXPECT_TRUE(Near(b.GetTransform().Position(), {5 - 0.70711f, 0.70711f, 0}));
-    // A loop is refused.
-    a.GetTransform().SetParent(&b.GetTransform());
-    EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+}
+
+// A parent loop is the caller's mistake: refused, asserted in debug builds, logged in release ones.
+TEST_F(TransformTest, AParentLoopIsRefusedLoudly) {
+    SceneObject& a = SceneObject::Create("a");
+    SceneObject& b = SceneObject::Create("b", &a.GetTransform());
+    SceneObject& c = SceneObject::Create("c", &b.GetTransform());
+    for (SceneObject* below : {&a, &b, &c}) {
+        SCOPED_TRACE(below->Name());
+        EXPECT_DEBUG_DEATH(a.GetTransform().SetParent(&below->GetTransform()), "parent loop");
+        EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+        EXPECT_EQ(c.GetTransform().Parent(), &b.GetTransform());
+    }
+#ifdef NDEBUG
+    EXPECT_EQ(log_->Count("parent loop"), 3);
+#endif
 }
 
 TEST_F(TransformTest, RotateAboutLocalAndWorldAxes) {

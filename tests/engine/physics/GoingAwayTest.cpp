@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -33,7 +34,13 @@ int CountOf(const std::vector<std::string>& heard, const char* what) {
     return n;
 }
 
-using GoingAwayTest = PhysicsTest;
+class GoingAwayTest : public PhysicsTest {
+  protected:
+    void AddSystems(Engine& engine) override {
+        PhysicsTest::AddSystems(engine);
+        engine.AddSystem<PressRouter>();
+    }
+};
 
 // A box resting on the ground inside a trigger hears a stay of each every step; once its destroy is
 // queued it hears only the ends that come with its going.

@@ -1,6 +1,8 @@
 // The hit rules: when a touch of the figure counts, what it costs the figure, and the coins it releases.
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+#include "game/HighScore.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
 namespace obstacle_testing {
@@ -120,6 +122,26 @@ INSTANTIATE_TEST_SUITE_P(ObstacleTest, CoinsPerHit,
                          ::testing::Values(CoinCase{2.5f, 1, 3, 2.5f}, CoinCase{3.0f, 1, 3, 3.0f},
                                            CoinCase{0.0f, 1, 0, 0.0f}, CoinCase{1.25f, 2, 3, 1.25f},
                                            CoinCase{0.1f, 1, 1, 0.1f}));
+
+// Past the pool's size one hit would hand out the same coins again, scoring each time it moved one.
+TEST_F(ObstacleTest, OneHitReleasesAtMostTheCoinsThePoolHolds) {
+    MakeCoinPool(8);
+    KestroGames::HighScore& score = ty::SceneObject::Create("score").Add<KestroGames::HighScore>();
+    RecordingHazard& hazard = MakeHazard(Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+    hazard.damage = 50.0f;
+    MakeFigure(Vec3(0, 0.2f, 0));
+    SetHipsSpeed(3.0f);
+    RunSeconds(0.3);  // one counted hit, at 0.2
+
+    ASSERT_EQ(hazard.solidHits.size(), 1u);
+    EXPECT_EQ(score.currentScore, 8);
+    EXPECT_EQ(ActiveCoins(), 8);
+    EXPECT_EQ(log_->Count("it releases 8, all the coin pool holds"), 1);
+    RunSeconds(0.2);  // the second hit is capped too, without a second warning
+    ASSERT_EQ(hazard.solidHits.size(), 2u);
+    EXPECT_EQ(score.currentScore, 16);
+    EXPECT_EQ(log_->Count("all the coin pool holds"), 1);
+}
 
 TEST_F(ObstacleTest, CoinIComesOutAtContactPointIModuloTheirNumber) {
     MakeCoinPool();

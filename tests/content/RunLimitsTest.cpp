@@ -7,10 +7,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/RunMonitor.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "game/Course/Ragdoll.h"
+#include "support/EngineTest.h"
 
 namespace content {
 namespace {
@@ -86,6 +93,44 @@ TEST_F(RunLimitsTest, AMissingFileGivesTheDefaultsWithAWarning) {
     const RunLimits limits = LoadRunLimits(CourseLayout::FigureStart(), file_);
     EXPECT_FLOAT_EQ(limits.heldRunSeconds, RunLimits{}.heldRunSeconds);
     EXPECT_TRUE(capture.ContainsAt(ty::LogLevel::Warning, "not found"));
+}
+
+// The limits on the real course: each ends runs early, the report counts them, and the cycle goes on.
+class RunLimitsCourseTest : public ty::testing::EngineTest {};
+
+TEST_F(RunLimitsCourseTest, TightLimitsEndRunsEarlyAndTheCycleGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<void(Ragdoll&)> tighten;
+        int RunSummary::*counted;
+    };
+    const Case cases[] = {
+        {"a held limit of 5 s", [](Ragdoll& r) { r.heldRunSeconds = 5.0f; }, &RunSummary::heldResets},
+        {"a box that ends above the floor", [](Ragdoll& r) { r.boundsMin.y = 6.0f; },
+         &RunSummary::outOfBounds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        log_->Clear();
+        RegisterScenes();
+        GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
+        ASSERT_NE(Ragdoll::Instance.Get(), nullptr);
+        c.tighten(*Ragdoll::Instance);
+        ty::HeadlessRunLimits limits;
+        limits.maxSeconds = 90.0;
+        ty::HeadlessLoop(GetEngine()).Run(limits);
+        ASSERT_NE(RunMonitor::Find(), nullptr);
+        const RunSummary s = RunMonitor::Find()->Summary();
+        SCOPED_TRACE(s.ToText());
+        EXPECT_GE(s.*c.counted, 5);
+        EXPECT_GE(s.resets, s.*c.counted);
+        EXPECT_GE(s.launches, s.resets);
+        EXPECT_EQ(s.nanDetected, 0u);
+        EXPECT_LE(s.longestRunSeconds, 15.0);
+        for (const auto& entry : log_->Entries())
+            EXPECT_LT(int(entry.level), int(ty::LogLevel::Warning)) << entry.text;
+    }
 }
 
 }  // namespace

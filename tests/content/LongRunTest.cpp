@@ -45,6 +45,8 @@ RunSummary RunCourse(uint64_t seed, double seconds) {
         const ty::HeadlessRunResult result = loop.Run(limits);
         if (RunMonitor* monitor = RunMonitor::Find())
             summary = monitor->Summary();
+        summary.frames = result.frames;
+        summary.fixedSteps = engine.GetClock().physicsStepIndex;
         summary.gameSeconds = result.gameSeconds;
         summary.wallSeconds = result.wallSeconds;
     }

@@ -11,6 +11,7 @@
 #include "content/Humanoid.h"
 #include "content/ObstacleCatalogueFile.h"
 #include "content/PoolTemplates.h"
+#include "content/RunLimits.h"
 #include "content/RunMonitor.h"
 #include "content/ServiceSettings.h"
 #include "engine/core/Engine.h"
@@ -188,6 +189,7 @@ void BuildCourseScene() {
     ragdoll.hips = puppet.muscles[0].rigidbody;
     ragdoll.startPushRigidbody = puppet.muscles[0].rigidbody;
     ragdoll.powerMultiplier = 1.0f;
+    ApplyRunLimits(LoadRunLimits(CourseLayout::FigureStart()), ragdoll);
     figureObject.Add<RagdollCollisionHandler>().puppet = &puppet;
     auto& burn = figureObject.Add<KestroGames::Tumbleyard::BurningRagdoll>();
     burn.meshRenderer = figureObject.FindInChildren<ty::MeshRenderer>(true);

@@ -10,8 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/ResidentMemory.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleSettings.h"
 #include "game/Course/Ragdoll.h"
@@ -30,6 +32,7 @@ RunMonitor* RunMonitor::Find() {
 }
 
 void RunMonitor::OnEnabled() {
+    rssSamples_.reserve(kMemorySamples);
     Ragdoll::OnRagdollReset.Add(this, [this] {
         ++resets;
         EndRun();
@@ -86,6 +89,9 @@ void RunMonitor::EndRun() {
     if (runMinY_ < CourseLayout::kFloorTop + kNearFloor)
         ++runsToFloor;
     runMinY_ = std::numeric_limits<float>::max();
+    const double now = ty::Time::NowPrecise();
+    longestRun_ = std::max(longestRun_, now - runStartedAt_);
+    runStartedAt_ = now;
     // The score is cleared a few frames before the reset is announced, so the run's highest is kept.
     bestRunScore = std::max(bestRunScore, runScore_);
     runScore_ = 0;
@@ -96,7 +102,10 @@ void RunMonitor::OnPhysicsStep() {
         FindHazards();
         if (KestroGames::Player* player = KestroGames::Player::Instance.Get())
             moneyAtStart = player->money;
+        runStartedAt_ = ty::Time::NowPrecise();
+        nextMemorySample_ = runStartedAt_;
     }
+    SampleMemory();
     CountHits();
     if (KestroGames::HighScore* score = KestroGames::HighScore::Instance.Get())
         runScore_ = std::max(runScore_, score->currentScore);
@@ -111,6 +120,14 @@ void RunMonitor::OnPhysicsStep() {
     minY = std::min(minY, y);
     runMinY_ = std::min(runMinY_, y);
     maxY = std::max(maxY, y);
+}
+
+void RunMonitor::SampleMemory() {
+    const double now = ty::Time::NowPrecise();
+    if (now < nextMemorySample_ || rssSamples_.size() == rssSamples_.capacity())
+        return;
+    nextMemorySample_ += kMemorySampleSeconds;
+    rssSamples_.push_back(ty::ResidentBytes());
 }
 
 RunSummary RunMonitor::Summary() const {
@@ -128,6 +145,12 @@ RunSummary RunMonitor::Summary() const {
     s.ragdollMinY = minY;
     s.ragdollMaxY = maxY;
     s.nanDetected = ty::Physics::NonFiniteCount();
+    if (Ragdoll* ragdoll = Ragdoll::Instance.Get()) {
+        s.heldResets = ragdoll->heldResets;
+        s.outOfBounds = ragdoll->outOfBoundsResets;
+    }
+    s.longestRunSeconds = searched_ ? std::max(longestRun_, ty::Time::NowPrecise() - runStartedAt_) : 0.0;
+    s.rssSamples = rssSamples_;
     s.hazardHits = hits_;
     return s;
 }
@@ -149,6 +172,11 @@ std::string RunSummary::ToJson() const {
     j["ragdollMinY"] = ragdollMinY;
     j["ragdollMaxY"] = ragdollMaxY;
     j["nanDetected"] = nanDetected;
+    j["heldResets"] = heldResets;
+    j["outOfBounds"] = outOfBounds;
+    j["longestRunSeconds"] = longestRunSeconds;
+    j["rssSampleSeconds"] = RunMonitor::kMemorySampleSeconds;
+    j["rssSamples"] = rssSamples;
     nlohmann::ordered_json hazards = nlohmann::ordered_json::object();
     for (const HazardHits& h : hazardHits)
         hazards[h.kind] = {{"hits", h.hits}, {"runs", h.runs}};
@@ -163,10 +191,11 @@ std::string RunSummary::ToText() const {
         "frames %lld, fixed steps %llu, game seconds %.2f, wall seconds %.3f, launches %d, resets %d "
         "(%d to the floor), "
         "coins paid %.0f, money %.0f (grew by %.0f), high score %d (best ended run %d), figure y %.2f..%.2f, "
-        "non-finite %llu",
+        "non-finite %llu, held resets %d, out of bounds %d, longest run %.1f s",
         static_cast<long long>(frames), static_cast<unsigned long long>(fixedSteps), gameSeconds, wallSeconds,
         launches, resets, runsToFloor, coinsPaid, money, walletGrowth, highScore, bestRunScore, ragdollMinY,
-        ragdollMaxY, static_cast<unsigned long long>(nanDetected));
+        ragdollMaxY, static_cast<unsigned long long>(nanDetected), heldResets, outOfBounds,
+        longestRunSeconds);
     std::string text = line;
     if (!hazardHits.empty()) {
         text += "; hazard hits (runs hit):";

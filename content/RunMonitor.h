@@ -1,7 +1,9 @@
 // RunMonitor: watches a run of the course and sums up what happened — launches, resets, coins paid, the
 // wallet, the stored best, how high and low the figure went and how many runs reached the floor, whether
 // physics ever saw a non-finite value, and for each hazard kind how many hits counted and in how many runs
-// (launch to reset) it hit at least once. The headless executable prints it and writes it as JSON; tests read
+// (launch to reset) it hit at least once; how many runs the held-run and course-bounds limits ended, the
+// longest stretch of game time without a run ending, and the resident memory sampled every
+// kMemorySampleSeconds of game time. The headless executable prints it and writes it as JSON; tests read
 // it.
 #pragma once
 
@@ -45,6 +47,13 @@ struct RunSummary {
     double ragdollMinY = 0.0;
     double ragdollMaxY = 0.0;
     uint64_t nanDetected = 0;
+    // Runs put back because they lasted too long after the launch, or because the figure left the course.
+    int heldResets = 0;
+    int outOfBounds = 0;
+    // The longest game time between two run ends (the open run counts too): a held run shows here.
+    double longestRunSeconds = 0.0;
+    // Resident memory in bytes, one sample every kMemorySampleSeconds of game time from the first step.
+    std::vector<uint64_t> rssSamples;
     std::vector<HazardHits> hazardHits;
 
     std::string ToJson() const;
@@ -53,6 +62,10 @@ struct RunSummary {
 
 class RunMonitor : public ty::Component {
   public:
+    static constexpr double kMemorySampleSeconds = 60.0;
+    // A day of samples; reserved when the watch begins so sampling never allocates.
+    static constexpr size_t kMemorySamples = 24 * 60;
+
     static RunMonitor* Find();
 
     void OnEnabled() override;
@@ -81,6 +94,7 @@ class RunMonitor : public ty::Component {
     void FindHazards();
     void CountHits();
     void EndRun();
+    void SampleMemory();
 
     bool searched_ = false;
     std::vector<Watched> watched_;
@@ -88,6 +102,10 @@ class RunMonitor : public ty::Component {
     std::vector<bool> hitThisRun_;
     float runMinY_ = 0.0f;
     int runScore_ = 0;
+    double runStartedAt_ = 0.0;
+    double longestRun_ = 0.0;
+    double nextMemorySample_ = 0.0;
+    std::vector<uint64_t> rssSamples_;
 };
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,20 @@ std::string OneLine(std::string_view text) {
         line += "...";
     }
     return line;
+}
+
+// A value wider than int (written by a newer build or by hand) is read as the nearest int, never wrapped:
+// a best score past the top stays the best, so no later run can write a smaller one over it.
+int SaturatedInt(std::string_view key, int64_t stored) {
+    constexpr int64_t kLow = std::numeric_limits<int>::min();
+    constexpr int64_t kHigh = std::numeric_limits<int>::max();
+    if (stored >= kLow && stored <= kHigh) {
+        return int(stored);
+    }
+    const int nearest = stored < kLow ? int(kLow) : int(kHigh);
+    Log::Warning("SettingsStore: '{}' holds {}, outside the range of a whole number here; read as {}", key,
+                 stored, nearest);
+    return nearest;
 }
 
 std::string UtcStamp() {
@@ -154,6 +169,13 @@ SettingsStore::OpenResult SettingsStore::OpenAt(const std::string& where, std::s
         return fail(rc);
     }
 
+    // An existing file's table is checked before the journal switch below, the first change to its bytes:
+    // a file with our id but other columns must be kept aside exactly as it was found.
+    if (!fresh) {
+        if (OpenResult prepared = PrepareStatements(error); prepared != OpenResult::Ok) {
+            return prepared;
+        }
+    }
     rc = run("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0");
     if (rc != SQLITE_OK) {
         return fail(rc);
@@ -169,8 +191,12 @@ SettingsStore::OpenResult SettingsStore::OpenAt(const std::string& where, std::s
         if (rc != SQLITE_OK) {
             return fail(rc);
         }
+        return PrepareStatements(error);
     }
+    return OpenResult::Ok;
+}
 
+SettingsStore::OpenResult SettingsStore::PrepareStatements(std::string& error) {
     struct Prepared {
         sqlite3_stmt** statement;
         const char* sql;
@@ -184,7 +210,7 @@ SettingsStore::OpenResult SettingsStore::OpenAt(const std::string& where, std::s
         {&removeAll_, "DELETE FROM settings"},
     };
     for (const Prepared& prepared : statements) {
-        rc =
+        int rc =
             sqlite3_prepare_v3(db_, prepared.sql, -1, SQLITE_PREPARE_PERSISTENT, prepared.statement, nullptr);
         if (rc != SQLITE_OK) {
             // A settings table with other columns: someone else's layout.
@@ -297,7 +323,7 @@ int SettingsStore::GetInt(std::string_view key, int def) {
         return int(waiting->value);
     int result = def;
     if (FindValue(key, Kind::Int)) {
-        result = int(sqlite3_column_int64(select_, 1));
+        result = SaturatedInt(key, sqlite3_column_int64(select_, 1));
     }
     if (select_) {
         sqlite3_reset(select_);

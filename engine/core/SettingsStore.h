@@ -7,7 +7,8 @@
 // file at the next Checkpoint() or when the engine's end-of-frame CommitDeferredIfDue() finds it old
 // enough. Automatic WAL checkpoints are off because one costs
 // 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead.
-// Each value is stored with its type, and reading it as another type gives the caller's default.
+// Each value is stored with its type, and reading it as another type gives the caller's default. An
+// integer stored wider than int reads as the nearest int, with a warning (never wrapped to the other sign).
 // A file that is not a database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never
 // deleted), the error is logged, and the game carries on with a fresh store. If no file can be used at all
 // the store lives in memory for the session. Not thread-safe: use it from the main thread.
@@ -73,6 +74,8 @@ class SettingsStore {
     enum class OpenResult { Ok, NotOurs, Failed };
 
     OpenResult OpenAt(const std::string& where, std::string& error);
+    // Compiles the statements against the settings table; NotOurs when its columns are not ours.
+    OpenResult PrepareStatements(std::string& error);
     void Close();
     void MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);

@@ -284,7 +284,26 @@ void RigidBody::Explode(float force, const Vec3& at, float radius, float lift, F
     Vec3 dir = NormalizedOrZero(c - from);
     if (dir == Vec3(0.0f))
         dir = Vec3(0.0f, 1.0f, 0.0f);
-    Push(dir * strength, kind);
+    Push(dir * BoundedExplosionStrength(strength, kind), kind);
+}
+
+float RigidBody::BoundedExplosionStrength(float strength, ForceKind kind) {
+    // The velocity change one step of this push gives, by its kind.
+    const float step = Time::PhysicsStep();
+    const float perUnit = kind == ForceKind::Continuous     ? step / mass_
+                          : kind == ForceKind::Acceleration ? step
+                          : kind == ForceKind::Impulse      ? 1.0f / mass_
+                                                            : 1.0f;
+    const float change = std::fabs(strength) * perUnit;
+    if (!(change > kMaxExplosionVelocityChange))
+        return strength;
+    if (!warnedExplosionBound_) {
+        warnedExplosionBound_ = true;
+        Log::Warning(
+            "rigid body '{}': an explosion would change its velocity by {} m/s; it is held to {} m/s",
+            GetObject().Name(), change, kMaxExplosionVelocityChange);
+    }
+    return std::copysign(kMaxExplosionVelocityChange / perUnit, strength);
 }
 
 void RigidBody::MoveKinematic(const Vec3& position, const Quat& rotation) {

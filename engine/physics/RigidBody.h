@@ -16,7 +16,8 @@
 //   nothing when radius > 0 and d >= radius;
 //   strength = force * (1 - d / radius)   (force itself when radius <= 0);
 //   direction = normalize(c - (at - (0, lift, 0)))   (straight up when c lies on that point);
-//   Push(direction * strength, kind).
+//   Push(direction * strength, kind), with strength cut so that the velocity change stays within
+//   kMaxExplosionVelocityChange (the first cut on a body is logged).
 #pragma once
 
 #include <cstdint>
@@ -91,6 +92,9 @@ class RigidBody : public Component {
     void Turn(const Vec3& torque, ForceKind kind = ForceKind::Continuous);
     void Explode(float force, const Vec3& at, float radius, float lift = 0.0f,
                  ForceKind kind = ForceKind::Continuous);
+    // One blast can throw a body no faster than this (m/s), so no tuning can fling it beyond the course
+    // in a step or two.
+    static constexpr float kMaxExplosionVelocityChange = 100.0f;
     // Kinematic bodies: be at this pose after the next step, moving there so that they push what they meet.
     // A dynamic body is teleported instead.
     void MoveKinematic(const Vec3& position, const Quat& rotation);
@@ -118,6 +122,7 @@ class RigidBody : public Component {
     friend class ContactTracker;
     void ApplyMaterial();
     bool Valid(const Vec3& v, const char* what) const;
+    float BoundedExplosionStrength(float strength, ForceKind kind);
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -129,6 +134,7 @@ class RigidBody : public Component {
     uint32_t constraints_ = Freeze::None;
     float sleepLinear_ = 0.8f;
     float sleepAngular_ = 1.0f;
+    bool warnedExplosionBound_ = false;
 
     // Simulation state (never copied).
     PhysicsWorld* world_ = nullptr;

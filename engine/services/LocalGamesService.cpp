@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,17 @@ namespace ty {
 
 namespace {
 constexpr size_t kMaxBoardIdLength = 64;
+// A whole number above what a score holds would wrap to a negative one; it counts as the top score.
+int64_t BoardScore(const nlohmann::json& score, const std::filesystem::path& file) {
+    if (score.is_number_unsigned() && score.get<uint64_t>() > uint64_t(INT64_MAX)) {
+        Log::Warning(
+            "games service: leaderboard file '{}' holds the score {}, above the largest score {}; "
+            "it counts as {}",
+            file.string(), score.get<uint64_t>(), INT64_MAX, INT64_MAX);
+        return INT64_MAX;
+    }
+    return score.get<int64_t>();
+}
 }  // namespace
 
 LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {}
@@ -87,8 +99,10 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
         return BoardRead::Missing;
     std::optional<std::string> text = Files::ReadText(file);
     if (!text) {
-        problem = "unreadable";
-        return BoardRead::Corrupt;
+        // No permission, or a folder in its place: nothing says the scores in it are lost, so it is not
+        // damage to move aside.
+        problem = "it cannot be read";
+        return BoardRead::Unreadable;
     }
     nlohmann::json board = nlohmann::json::parse(*text, nullptr, false);
     if (board.is_discarded() || !board.is_object() || !board.contains("entries") ||
@@ -103,7 +117,7 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
             entries.clear();
             return BoardRead::Corrupt;
         }
-        entries.push_back({e["player"].get<std::string>(), e["score"].get<int64_t>()});
+        entries.push_back({e["player"].get<std::string>(), BoardScore(e["score"], file)});
     }
     return BoardRead::Ok;
 }
@@ -164,7 +178,15 @@ void LocalGamesService::ReportScore(int64_t score, std::string_view boardId, Com
     const std::filesystem::path file = BoardFile(boardId);
     std::vector<LeaderboardEntry> entries;
     std::string problem;
-    if (LoadBoard(file, entries, problem) == BoardRead::Corrupt && !KeepAside(file, problem))
+    const BoardRead read = LoadBoard(file, entries, problem);
+    if (read == BoardRead::Unreadable) {
+        Log::Error(
+            "games service: leaderboard file '{}' is there but {}; it is left as it is and the "
+            "score {} is not written over it",
+            file.string(), problem, score);
+        return fail();
+    }
+    if (read == BoardRead::Corrupt && !KeepAside(file, problem))
         return fail();
     auto mine = std::find_if(entries.begin(), entries.end(),
                              [&](const LeaderboardEntry& e) { return e.player == options_.playerName; });
@@ -182,9 +204,11 @@ std::vector<LeaderboardEntry> LocalGamesService::ReadBoard(std::string_view boar
     std::string problem;
     if (!IsValidBoardId(boardId))
         return entries;
-    if (LoadBoard(BoardFile(boardId), entries, problem) == BoardRead::Corrupt) {
-        Log::Warning("games service: leaderboard file '{}' is damaged ({}); showing an empty board",
-                     BoardFile(boardId).string(), problem);
+    const BoardRead read = LoadBoard(BoardFile(boardId), entries, problem);
+    if (read == BoardRead::Corrupt || read == BoardRead::Unreadable) {
+        Log::Warning("games service: leaderboard file '{}' is {} ({}); showing an empty board",
+                     BoardFile(boardId).string(), read == BoardRead::Corrupt ? "damaged" : "unreadable",
+                     problem);
         entries.clear();
     }
     return entries;

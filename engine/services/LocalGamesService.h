@@ -5,8 +5,11 @@
 // entries sorted best first; a player's entry keeps their best score, as an online board does. Files are
 // replaced atomically. A board file that cannot be read as a board is moved aside as
 // "<id>.json.corrupt-<unix time>" and logged before a new board is started; if it cannot be moved, the
-// report fails and the file stays untouched. Board ids are limited to letters, digits, '_', '-' and '.'
-// (not first) so that an id can never reach outside the folder.
+// report fails and the file stays untouched. A board file that is there but cannot be read (no permission,
+// a folder in its place) is never moved or written over: the report fails with a log line and the file is
+// tried again at the next one. A stored score above the largest int64 counts as that largest. Board ids
+// are limited to letters, digits, '_', '-' and '.' (not first) so that an id can never reach outside the
+// folder.
 // Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
 // or reports. Callbacks arrive in the frame after the request. ShowBoard logs the board and opens the panel
 // that the options' showPanel builds (the game's is content/LeaderboardPanel: the top ten entries and a
@@ -80,7 +83,7 @@ class LocalGamesService final : public GamesService {
         bool success;
         uint64_t requestFrame;
     };
-    enum class BoardRead { Ok, Missing, Corrupt };
+    enum class BoardRead { Ok, Missing, Corrupt, Unreadable };
 
     void Deliver(Completion done, bool success);
     BoardRead LoadBoard(const std::filesystem::path& file, std::vector<LeaderboardEntry>& entries,

@@ -1,5 +1,8 @@
 #include "game/Course/Obstacle.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -114,6 +117,17 @@ int Obstacle::CoinsPerHit() const {
     return count;
 }
 
+int Obstacle::CoinsThePoolHolds(const ParticlePool& pool, int coins) {
+    // Past the pool's size a hit would only move its own coins again (and pay for each move).
+    const int held = int(std::min<size_t>(pool.coinsPool.Size(), size_t(std::numeric_limits<int>::max())));
+    if (coins > held && !warnedPoolCap_) {
+        warnedPoolCap_ = true;
+        ty::Log::Warning("obstacle '{}': one hit asks for {} coins; it releases {}, all the coin pool holds",
+                         GetObject().Name(), coins, held);
+    }
+    return std::min(coins, held);
+}
+
 void Obstacle::RagdollCollision(const ty::Contact& collision) {
     if (ty::Time::Now() - collisionTimer < ragdollCollisionTimer)
         return;
@@ -159,7 +173,7 @@ void Obstacle::SpawnCoinsAt(const ty::Contact& collision) {
     const ty::Vec3 fallback =
         collision.otherCollider ? collision.otherCollider->GetTransform().Position() : GetPosition();
     ty::Random& random = ty::GameRandom();
-    for (int i = 0; i < coins; ++i) {
+    for (int i = 0; i < CoinsThePoolHolds(*pool, coins); ++i) {
         const ty::Vec3 at = points > 0 ? collision.Point(i % points).point : fallback;
         pool->SpawnCoin(at + random.InsideUnitSphere() * kCoinScatterRadius, ty::Vec3(0.0f));
     }
@@ -176,7 +190,7 @@ void Obstacle::SpawnCoins(ty::Collider& other) {
     } else if (pool) {
         const ty::Vec3 at = other.GetTransform().Position();
         ty::Random& random = ty::GameRandom();
-        for (int i = 0; i < coins; ++i)
+        for (int i = 0; i < CoinsThePoolHolds(*pool, coins); ++i)
             pool->SpawnCoin(at + random.InsideUnitSphere() * kCoinScatterRadius, ty::Vec3(0.0f));
     }
     PlaySound();

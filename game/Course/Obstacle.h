@@ -23,6 +23,8 @@
 #include "engine/render/Material.h"
 #include "game/Course/IObstacle.h"
 
+class ParticlePool;
+
 namespace ty {
 class AudioSource;
 class Collider;
@@ -143,6 +145,8 @@ class Obstacle : public ty::Component, public IObstacle {
     void TriggerInside(ty::Collider& other);
     ty::Routine SetRotCoro(ty::Quat r);
     void PlayCurrentSource();
+    // `coins`, or the coin pool's size when it holds fewer (warned once).
+    int CoinsThePoolHolds(const ParticlePool& pool, int coins);
 
     // A subscription belongs to the live component that made it; a copy starts without one.
     struct Subscription {
@@ -154,6 +158,7 @@ class Obstacle : public ty::Component, public IObstacle {
     Subscription collisionExitSubscription_;
     Subscription resetSubscription_;
     bool warnedNoPool_ = false;
+    bool warnedPoolCap_ = false;
 };
 
 }  // namespace KestroGames::Tumbleyard

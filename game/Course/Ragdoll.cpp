@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "game/Course/BurningRagdoll.h"
 #include "game/Course/FollowBottomPlane.h"
 #include "game/HighScore.h"
@@ -67,8 +68,11 @@ void Ragdoll::PushForward(float power) {
         return;
     puppet->SetState(ty::PuppetState::Dead);
     puppet->SetMode(ty::PuppetMode::Active);
-    if (power * powerMultiplier > 0.0f)
+    if (power * powerMultiplier > 0.0f) {
         ++launches;
+        onRun_ = true;
+        launchedAt_ = ty::Time::NowPrecise();
+    }
     StartRoutine(Push(power));
 }
 
@@ -133,19 +137,62 @@ void Ragdoll::ResetRagdoll() {
     // Only one reset runs at a time; checking here spares a routine that would end at once.
     if (isResetting)
         return;
-    reset_ = StartRoutine(ResetRoutine());
+    reset_ = StartRoutine(ResetRoutine(false));
 }
 
-ty::Routine Ragdoll::ResetRoutine() {
+void Ragdoll::OnPhysicsStep() {
+    if (!onRun_ || !hips)
+        return;
+    const bool held = heldRunSeconds > 0.0f && ty::Time::NowPrecise() - launchedAt_ >= heldRunSeconds;
+    const bool outside = !InsideBounds(HipsPosition());
+    if (!held && !outside)
+        return;
+    if (outside) {
+        ++outOfBoundsResets;
+        const Vec3 at = HipsPosition();
+        ty::Log::Info("Ragdoll '{}': the hips left the course at ({}, {}, {}); the figure is put back",
+                      GetObject().Name(), at.x, at.y, at.z);
+    } else {
+        ++heldResets;
+        ty::Log::Info("Ragdoll '{}': still out on its run {} s after the launch; the figure is put back",
+                      GetObject().Name(), heldRunSeconds);
+    }
+    PutBackNow();
+}
+
+bool Ragdoll::InsideBounds(const Vec3& at) const {
+    const bool boxSet = glm::all(glm::lessThan(boundsMin, boundsMax));
+    if (!boxSet)
+        return true;
+    // Written so that a non-finite position counts as outside.
+    return glm::all(glm::greaterThanEqual(at, boundsMin)) && glm::all(glm::lessThanEqual(at, boundsMax));
+}
+
+void Ragdoll::PutBackNow() {
+    onRun_ = false;
+    if (!CheckConfigured("ResetRagdoll"))
+        return;
+    // A reset still waiting to see the figure stay still gives way to this one.
+    if (isResetting)
+        StopRoutine(reset_);
+    isResetting = false;
+    currentHealth = maxHealth;
+    reset_ = StartRoutine(ResetRoutine(true));
+}
+
+ty::Routine Ragdoll::ResetRoutine(bool forced) {
     if (isResetting || !CheckConfigured("ResetRagdoll"))
         co_return;
     isResetting = true;
-    co_await ty::Seconds(waitTime);
-    if (SquaredDistance(lastPosition, HipsPosition()) > kRestDistanceSquared) {
-        // It moved again meanwhile: not at rest after all.
-        isResetting = false;
-        co_return;
+    if (!forced) {
+        co_await ty::Seconds(waitTime);
+        if (SquaredDistance(lastPosition, HipsPosition()) > kRestDistanceSquared) {
+            // It moved again meanwhile: not at rest after all.
+            isResetting = false;
+            co_return;
+        }
     }
+    onRun_ = false;
     puppet->SetState(ty::PuppetState::Alive);
     puppet->SetMode(ty::PuppetMode::Disabled);
     puppet->Teleport(startPos, startRot, true);

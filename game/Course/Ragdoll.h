@@ -5,6 +5,11 @@
 // The last copy to wake becomes Instance. Configuration: `puppet`, `hips`, `startPushRigidbody`,
 // `powerMultiplier`, `maxHealth`, `checkIntervall`, `waitTime`, `BurningRagdoll`; the start pose is the
 // object's pose when it wakes. Health is kept but decides nothing.
+//
+// Two limits end a run that the rest check never would, as a normal reset: a figure still out on its run
+// `heldRunSeconds` of game time after its launch (held by a hazard, or never still) is put back, and so
+// is one whose hips leave the box `boundsMin`..`boundsMax` (or turn non-finite), checked every physics
+// step. Both are counted. A limit of 0 and an empty box (min not below max) switch them off.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -50,6 +55,12 @@ class Ragdoll : public ty::Component {
     ty::Ref<KestroGames::Tumbleyard::BurningRagdoll> BurningRagdoll;
     // Pushes that really launched the figure (power above 0), for run reports.
     int launches = 0;
+    float heldRunSeconds = 0.0f;
+    ty::Vec3 boundsMin{0.0f};
+    ty::Vec3 boundsMax{0.0f};
+    // Runs ended by the two limits above, for run reports.
+    int heldResets = 0;
+    int outOfBoundsResets = 0;
 
     // Limp, then a velocity change of power × powerMultiplier along world +z on the push body one physics
     // step later.
@@ -68,6 +79,7 @@ class Ragdoll : public ty::Component {
     void OnEnabled() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
+    void OnPhysicsStep() override;
 
   private:
     ty::Vec3 HipsPosition() const;
@@ -75,11 +87,17 @@ class Ragdoll : public ty::Component {
     bool CheckConfigured(const char* operation);
     ty::Routine Push(float power);
     ty::Routine RestCheck();
-    ty::Routine ResetRoutine();
+    // `forced`: put back at once, without waiting to see it stay still (the limits above).
+    ty::Routine ResetRoutine(bool forced);
+    void PutBackNow();
+    bool InsideBounds(const ty::Vec3& at) const;
     ty::Routine Settle();
 
     ty::RoutineHandle restCheck_;
     ty::RoutineHandle reset_;
     bool firstFrameDone_ = false;
+    // From a launch until the reset puts the figure back at its start.
+    bool onRun_ = false;
+    double launchedAt_ = 0.0;
     bool reportedMissing_ = false;
 };

@@ -96,6 +96,38 @@ TEST_F(HighScoreTest, WakingReadsTheStoredBest) {
     EXPECT_FALSE(hs.highscoreText->GetObject().IsActive());
 }
 
+// A best stored wider than int (2^31) stays the best: a later, smaller run never writes over it.
+TEST_F(HighScoreTest, ABestPastTheTopOfIntIsNotOverwrittenByASmallerRun) {
+    constexpr int64_t kStored = int64_t(1) << 31;
+    ty::Settings().SetInt("HighScore", 0);
+    {
+        sqlite3* db = nullptr;
+        const std::string file = (DataFolder() / "settings.db").string();
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string write =
+            "UPDATE settings SET value = " + std::to_string(kStored) + " WHERE key = 'HighScore'";
+        ASSERT_EQ(sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    HighScore& hs = MakeHighScore(false);
+    EXPECT_GT(hs.highScore, 0) << "the stored best wrapped to a negative number";
+    hs.AddScore(100);
+    hs.ResetScore();
+    EXPECT_FALSE(hs.IsCelebrating());
+    GetEngine().Pause(true);
+    sqlite3* db = nullptr;
+    const std::string file = (DataFolder() / "settings.db").string();
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'HighScore'", -1, &read, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(read, 0), kStored);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+}
+
 TEST_F(HighScoreTest, AFirstRunOf12IsStoredCelebratedAndReported) {
     HighScore& hs = MakeHighScore();
     RunFrames(3);  // signed in

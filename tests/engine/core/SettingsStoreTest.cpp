@@ -134,6 +134,47 @@ TEST_F(SettingsStoreTest, ReadingAsAnotherTypeOrAMissingKeyGivesTheDefault) {
     EXPECT_EQ(store.GetText("int"), "now text");
 }
 
+// Integers written wider than int (by hand or a newer build) read as the nearest int and stay in the file.
+TEST_F(SettingsStoreTest, AWideIntegerReadsAsTheNearestIntAndIsKept) {
+    struct Case {
+        int64_t stored;
+        int read;
+    };
+    const Case cases[] = {
+        {int64_t(1) << 31, std::numeric_limits<int>::max()},
+        {std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max()},
+        {-(int64_t(1) << 31) - 1, std::numeric_limits<int>::min()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+    };
+    { SettingsStore created(path_); }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        const std::string write = "INSERT OR REPLACE INTO settings (key, type, value) VALUES ('best', 1, " +
+                                  std::to_string(c.stored) + ")";
+        ASSERT_EQ(sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        LogCapture capture;
+        {
+            SettingsStore store(path_);
+            EXPECT_EQ(store.GetInt("best", 5), c.read);
+        }
+        const bool wide = c.stored != int64_t(c.read);
+        EXPECT_EQ(capture.ContainsAt(LogLevel::Warning, "outside the range"), wide);
+
+        ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* read = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'best'", -1, &read, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int64(read, 0), c.stored) << "reading changed the stored value";
+        sqlite3_finalize(read);
+        sqlite3_close(db);
+    }
+}
+
 TEST_F(SettingsStoreTest, RemoveAndRemoveAll) {
     SettingsStore store(path_);
     EXPECT_FALSE(store.Has("music"));
@@ -292,6 +333,16 @@ TEST_F(SettingsStoreTest, UnusableFileIsKeptAsideAndAFreshStoreUsed) {
              sqlite3* db = nullptr;
              ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
              sqlite3_exec(db, "CREATE TABLE settings (name TEXT); INSERT INTO settings VALUES ('theirs')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"our id with other columns",
+         [](const fs::path& file) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "PRAGMA application_id=1415136339; PRAGMA user_version=1; "
+                          "CREATE TABLE settings (name TEXT); INSERT INTO settings VALUES ('older layout')",
                           nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},

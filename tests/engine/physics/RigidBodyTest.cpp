@@ -76,6 +76,34 @@ TEST_F(RigidBodyTest, ExplosionFallsOffLinearlyToZeroAtItsRadius) {
     }
 }
 
+// However large the force, one blast changes a body's velocity by at most the stated bound, in every kind.
+TEST_F(RigidBodyTest, ExplosionVelocityChangeIsBounded) {
+    struct Case {
+        ForceKind kind;
+        float force;
+    };
+    const Case cases[] = {
+        {ForceKind::Continuous, 1e30f},
+        {ForceKind::Acceleration, 1e12f},
+        {ForceKind::Impulse, 1e9f},
+        {ForceKind::VelocityChange, 3.4e38f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        Restart();
+        log_->Clear();
+        SceneObject& ball = DynamicSphere("ball", Vec3(1, 0, 0), 0.1f, 2.0f);
+        auto& body = *ball.Get<RigidBody>();
+        body.SetUseGravity(false);
+        RunPhysicsSteps(1);
+        body.Explode(c.force, Vec3(0), 0.0f, 0.0f, c.kind);
+        body.Explode(c.force, Vec3(0), 0.0f, 0.0f, c.kind);  // the second is cut as well, quietly
+        RunPhysicsSteps(1);
+        EXPECT_NEAR(body.Velocity().x, 2.0f * RigidBody::kMaxExplosionVelocityChange, 1e-2f);
+        EXPECT_EQ(log_->Count("rigid body 'ball': an explosion would change its velocity"), 1);
+    }
+}
+
 TEST_F(RigidBodyTest, ExplosionLiftTiltsThePushUpwards) {
     SceneObject& ball = DynamicSphere("ball", Vec3(2, 0, 0), 0.1f, 1.0f);
     auto& body = *ball.Get<RigidBody>();

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Files.h"
@@ -104,6 +109,73 @@ TEST_F(LocalGamesServiceTest, ADamagedBoardIsKeptAsideNotOverwritten) {
         }
         EXPECT_TRUE(keptAside) << damaged;
     }
+}
+
+// A board that is there but cannot be read may still hold every score: it is neither moved nor replaced.
+TEST_F(LocalGamesServiceTest, AnUnreadableBoardIsLeftAloneAndNotWrittenOver) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    const fs::path file = games_->BoardFile("best_run");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false when this way cannot make the file unreadable here
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [&] {
+             fs::create_directories(file / "inside");
+             return true;
+         }},
+        {"no read permission",
+         [&] {
+             std::ofstream(file) << R"({"board":"best_run","entries":[{"player":"Ann","score":80}]})";
+             fs::permissions(file, fs::perms::none);
+             // Root reads it anyway; the folder case above covers root.
+             return ::access(file.c_str(), R_OK) != 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        if (!c.make()) {
+            std::cout << "[ skipped row ] " << c.what << ": this user reads files without permission\n";
+            continue;
+        }
+        const fs::file_status before = fs::status(file);
+        log_->Clear();
+        EXPECT_FALSE(Report(9));
+        EXPECT_FALSE(Report(10)) << "a later report wrote over it";
+        EXPECT_EQ(fs::status(file).type(), before.type());
+        EXPECT_EQ(fs::status(file).permissions(), before.permissions());
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(file.parent_path()))
+            ++files;
+        EXPECT_EQ(files, 1u) << "something was moved aside or written next to it";
+        EXPECT_TRUE(log_->ContainsAt(LogLevel::Error, "is not written over it"));
+        EXPECT_FALSE(log_->Contains("is damaged"));
+        EXPECT_TRUE(games_->ReadBoard("best_run").empty());
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+// Scores beyond int64 are whole numbers to the file's reader too; they must not wrap to negative ones.
+TEST_F(LocalGamesServiceTest, AScoreAboveTheLargestCountsAsTheLargest) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    const fs::path file = games_->BoardFile("best_run");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file)
+        << R"({"board":"best_run","entries":[{"player":"Ann","score":18446744073709551615}]})";
+    auto board = games_->ReadBoard("best_run");
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0].score, std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(log_->ContainsAt(LogLevel::Warning, "above the largest score"));
+    EXPECT_TRUE(Report(5));
+    board = games_->ReadBoard("best_run");
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].player, "Ann");
+    EXPECT_EQ(board[0].score, std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(LocalGamesServiceTest, CallbacksAskingForMoreWaitForTheNextFrame) {

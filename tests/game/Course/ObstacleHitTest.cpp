@@ -1,6 +1,8 @@
 // The hit rules: when a touch of the figure counts, what it costs the figure, and the coins it releases.
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
+#include "game/HighScore.h"
 #include "support/TestNames.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
@@ -150,6 +152,26 @@ INSTANTIATE_TEST_SUITE_P(ObstacleTest, CoinsPerHit,
                              name += ty::testing::NumberName(p.param.multiplier);
                              return name;
                          });
+
+// Past the pool's size one hit would hand out the same coins again, scoring each time it moved one.
+TEST_F(ObstacleTest, OneHitReleasesAtMostTheCoinsThePoolHolds) {
+    MakeCoinPool(8);
+    KestroGames::HighScore& score = ty::SceneObject::Create("score").Add<KestroGames::HighScore>();
+    RecordingHazard& hazard = MakeHazard(Vec3(0, -0.5f, 0), Vec3(4, 1, 4));
+    hazard.damage = 50.0f;
+    MakeFigure(Vec3(0, 0.2f, 0));
+    SetHipsSpeed(3.0f);
+    RunSeconds(0.3);  // one counted hit, at 0.2
+
+    ASSERT_EQ(hazard.solidHits.size(), 1u);
+    EXPECT_EQ(score.currentScore, 8);
+    EXPECT_EQ(ActiveCoins(), 8);
+    EXPECT_EQ(log_->Count("it releases 8, all the coin pool holds"), 1);
+    RunSeconds(0.2);  // the second hit is capped too, without a second warning
+    ASSERT_EQ(hazard.solidHits.size(), 2u);
+    EXPECT_EQ(score.currentScore, 16);
+    EXPECT_EQ(log_->Count("all the coin pool holds"), 1);
+}
 
 TEST_F(ObstacleTest, CoinIComesOutAtContactPointIModuloTheirNumber) {
     MakeCoinPool();

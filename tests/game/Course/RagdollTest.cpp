@@ -212,6 +212,73 @@ TEST_F(RagdollTest, ResetsAskedForDuringAResetOrWhileHeldAreIgnored) {
     EXPECT_EQ(resets_, 2);
 }
 
+// A run the rest check never ends (the figure never still, or kept by a hazard) ends at the held limit.
+TEST_F(RagdollTest, ARunStillOutAtTheHeldLimitIsPutBackAndCounted) {
+    struct Case {
+        const char* what;
+        float drift;  // m/s along z: above the rest check's threshold, it never looks still
+        bool keptByAHazard;
+    };
+    const Case cases[] = {{"never still", 1.0f, false}, {"kept by a hazard", 0.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ZeroGravity();
+        FigureSetup setup;
+        setup.position = Vec3(0, 0, -3);
+        ::Ragdoll& ragdoll = Figure(setup);
+        ragdoll.heldRunSeconds = 6.0f;
+        for (const Muscle& m : puppet_->muscles)
+            m.rigidbody->SetSleepThresholds(0.01f, 0.01f);
+        RunPhysicsSteps(1);
+        ragdoll.PushForward(0.001f);
+        RunPhysicsSteps(2);
+        SetAllVelocities(Vec3(0, 0, c.drift));
+        ragdoll.stopResetting = c.keptByAHazard;
+        RunSeconds(5.5);
+        EXPECT_EQ(resets_, 0);
+        EXPECT_EQ(ragdoll.heldResets, 0);
+        RunSeconds(1.0);
+        EXPECT_EQ(resets_, 1);
+        EXPECT_EQ(ragdoll.heldResets, 1);
+        EXPECT_EQ(ragdoll.outOfBoundsResets, 0);
+        EXPECT_LT(glm::length(HipsPosition() - ragdoll.hipsStartPosition), 0.05f);
+        EXPECT_TRUE(log_->Contains("s after the launch; the figure is put back"));
+        // Only a launch starts the clock again: standing at the start is not a run.
+        RunSeconds(7.0);
+        EXPECT_EQ(ragdoll.heldResets, 1);
+    }
+}
+
+// Hips outside the course box are put back at once, without the rest check's waits.
+TEST_F(RagdollTest, AFigureLeavingTheCourseBoxIsPutBackAtOnceAndCounted) {
+    ZeroGravity();
+    FigureSetup setup;
+    setup.position = Vec3(0, 0, -3);
+    setup.waitTime = 2.0f;
+    ::Ragdoll& ragdoll = Figure(setup);
+    ragdoll.boundsMin = Vec3(-4.0f);
+    ragdoll.boundsMax = Vec3(4.0f);
+    RunPhysicsSteps(1);
+    ragdoll.PushForward(0.001f);
+    RunPhysicsSteps(2);
+    SetAllVelocities(Vec3(0, 30, 0));
+    while (HipsPosition().y <= 4.0f)
+        RunPhysicsSteps(1);
+    const double leftAt = ty::Time::NowPrecise();
+    while (resets_ == 0 && ty::Time::NowPrecise() - leftAt < 1.0)
+        RunFrames(1);
+    EXPECT_EQ(resets_, 1);
+    EXPECT_LT(ty::Time::NowPrecise() - leftAt, 0.2) << "the reset waited";
+    EXPECT_EQ(ragdoll.outOfBoundsResets, 1);
+    EXPECT_EQ(ragdoll.heldResets, 0);
+    EXPECT_LT(glm::length(HipsPosition() - ragdoll.hipsStartPosition), 0.05f);
+    EXPECT_TRUE(log_->Contains("the hips left the course"));
+    RunSeconds(3.0);
+    EXPECT_EQ(ragdoll.outOfBoundsResets, 1) << "one exit, one count";
+}
+
 TEST_F(RagdollTest, AFigureThatMovesAgainDuringTheWaitIsNotPutBack) {
     ZeroGravity();
     FigureSetup setup;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,10 @@ constexpr size_t kMaxBoardIdLength = 64;
 // Above every game canvas.
 constexpr int kPanelSortOrder = 1000;
 constexpr size_t kPanelRows = 10;
+// What a board file may hold.
+constexpr size_t kMaxBoardBytes = size_t(1) << 20;
+constexpr size_t kMaxPlayerLength = 256;
+constexpr JsonFields::Range kScoreRange{-9.2e18, 9.2e18};  // what an int64 holds, as a double
 }  // namespace
 
 LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {}
@@ -94,7 +99,7 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
     entries.clear();
     if (!Files::Exists(file))
         return BoardRead::Missing;
-    std::optional<std::string> text = Files::ReadText(file);
+    std::optional<std::string> text = Files::ReadText(file, kMaxBoardBytes);
     if (!text) {
         problem = "unreadable";
         return BoardRead::Corrupt;
@@ -105,14 +110,23 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
         problem = "not a JSON object with an \"entries\" array";
         return BoardRead::Corrupt;
     }
-    for (const auto& e : board["entries"]) {
-        if (!e.is_object() || !e.contains("player") || !e["player"].is_string() || !e.contains("score") ||
-            !e["score"].is_number_integer()) {
+    const std::string path = file.string();
+    const auto& list = board["entries"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "entry " + std::to_string(i);
+        const JsonFields::Place place{path, where};
+        LeaderboardEntry entry;
+        // A whole-number score that no int64 holds is refused here, never wrapped.
+        if (!list[i].is_object() || !list[i].contains("score") || !list[i]["score"].is_number_integer() ||
+            JsonFields::ReadText(list[i], "player", entry.player, kMaxPlayerLength, place) !=
+                JsonFields::Outcome::Read ||
+            JsonFields::ReadNumber(list[i], "score", entry.score, kScoreRange, place) !=
+                JsonFields::Outcome::Read) {
             problem = "an entry is not {\"player\": text, \"score\": whole number}";
             entries.clear();
             return BoardRead::Corrupt;
         }
-        entries.push_back({e["player"].get<std::string>(), e["score"].get<int64_t>()});
+        entries.push_back(std::move(entry));
     }
     return BoardRead::Ok;
 }

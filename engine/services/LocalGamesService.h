@@ -4,14 +4,15 @@
 //   {"board":"<id>","entries":[{"player":"Local player","score":12}]}
 // entries sorted best first; a player's entry keeps their best score, as an online board does. Files are
 // replaced atomically. A board file that cannot be read as a board is moved aside as
-// "<id>.json.corrupt-<unix time>" and logged before a new board is started; if it cannot be moved, the
-// report fails and the file stays untouched. Board ids are limited to letters, digits, '_', '-' and '.'
-// (not first) so that an id can never reach outside the folder.
-// Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
-// or reports. Callbacks arrive in the frame after the request. ShowBoard builds a small interface panel
-// (its own screen canvas over everything: the top ten entries and a close button) when an interface
-// system is installed, and only logs the board otherwise. Depends on Files, Log, nlohmann/json, the
-// interface widgets and GamesService.
+// "<id>.json.corrupt-<unix time>" and logged before a new board is started (a player name over 256 bytes or
+// a score no int64 holds makes a board unreadable too; a FIFO or device in its place is never waited on); if
+// it cannot be moved, the report fails and the file stays untouched. Board ids are limited to letters,
+// digits, '_', '-' and '.' (not first) so that an id can never reach outside the folder. Sign-in needs
+// Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins or reports.
+// Callbacks arrive in the frame after the request. ShowBoard builds a small interface panel (its own screen
+// canvas over everything: the top ten entries and a close button) when an interface system is installed, and
+// only logs the board otherwise. Depends on Files, Log, nlohmann/json, the interface widgets and
+// GamesService.
 #pragma once
 
 #include <cstdint>

@@ -36,6 +36,25 @@ const json* Field(const json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// Integers in the file are compared exactly against what T holds, so an int64 field takes all of int64.
+template <typename T>
+bool IntegerFits(const json& value, Range range) {
+    double number = 0.0;
+    if (value.is_number_unsigned()) {
+        const uint64_t u = value.get<uint64_t>();
+        if (u > uint64_t(std::numeric_limits<T>::max()))
+            return false;
+        number = double(u);
+    } else {
+        const int64_t n = value.get<int64_t>();
+        if (n < 0 ? (!std::is_signed_v<T> || n < int64_t(std::numeric_limits<T>::lowest()))
+                  : uint64_t(n) > uint64_t(std::numeric_limits<T>::max()))
+            return false;
+        number = double(n);
+    }
+    return number >= range.min && number <= range.max;
+}
+
 }  // namespace
 
 std::string Cut(std::string_view text, size_t length) {
@@ -73,7 +92,11 @@ std::string NumberProblem(const json& value, Range range) {
     const std::string wanted = (std::is_integral_v<T> ? "a whole number " : "a number ") + RangeText(allowed);
     if (!value.is_number())
         return wanted;
-    // Exact for every integer the file holds; huge unsigned values land above any range.
+    if constexpr (std::is_integral_v<T>) {
+        if (value.is_number_integer())
+            return IntegerFits<T>(value, range) ? std::string() : wanted;
+    }
+    // Floats, and integers read into a floating field; huge unsigned values land above any range.
     double number = 0.0;
     if (value.is_number_unsigned())
         number = double(value.get<uint64_t>());

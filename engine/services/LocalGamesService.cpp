@@ -29,7 +29,7 @@ constexpr size_t kPanelRows = 10;
 // What a board file may hold.
 constexpr size_t kMaxBoardBytes = size_t(1) << 20;
 constexpr size_t kMaxPlayerLength = 256;
-constexpr JsonFields::Range kScoreRange{-9.2e18, 9.2e18};  // what an int64 holds, as a double
+constexpr JsonFields::Range kScoreRange{-1e19, 1e19};  // whatever an int64 holds
 }  // namespace
 
 LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -67,15 +68,27 @@ TEST(JsonFieldsTest, ANumberFiniteAsADoubleButNotAsAFloatIsRefused) {
     EXPECT_EQ(narrow, 3.0f);
 }
 
-TEST(JsonFieldsTest, TheWholeRangeOfAnIntegerTypeConvertsWithoutOverflow) {
-    const json object = json::parse(R"({"max": 9223372036854775807, "int": 2147483647, "over": 2147483648})");
+TEST(JsonFieldsTest, AnIntegerFieldTakesAllOfItsTypeAndNothingBeyond) {
+    const json object = json::parse(R"({"max": 9223372036854775807, "min": -9223372036854775808,
+        "over": 9223372036854775808, "float": 9.3e18, "int": 2147483647, "intOver": 2147483648})");
+    constexpr JsonFields::Range kEverything{-1e19, 1e19};
     int64_t big = 0;
+    EXPECT_EQ(JsonFields::ReadNumber(object, "max", big, kEverything, kPlace), Outcome::Read);
+    EXPECT_EQ(big, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(JsonFields::ReadNumber(object, "min", big, kEverything, kPlace), Outcome::Read);
+    EXPECT_EQ(big, std::numeric_limits<int64_t>::min());
+    big = 5;
+    EXPECT_EQ(JsonFields::ReadNumber(object, "over", big, kEverything, kPlace), Outcome::Refused);
+    // 9.3e18 as a float is beyond int64: converting it would be undefined.
+    EXPECT_EQ(JsonFields::ReadNumber(object, "float", big, kEverything, kPlace), Outcome::Refused);
+    EXPECT_EQ(big, 5);
     int small = 0;
-    // 2^63 − 1 rounds up to 2^63 as a double, which no int64 holds: refused rather than converted.
-    EXPECT_EQ(JsonFields::ReadNumber(object, "max", big, {-1e300, 1e300}, kPlace), Outcome::Refused);
-    EXPECT_EQ(JsonFields::ReadNumber(object, "int", small, {-1e300, 1e300}, kPlace), Outcome::Read);
+    EXPECT_EQ(JsonFields::ReadNumber(object, "int", small, kEverything, kPlace), Outcome::Read);
     EXPECT_EQ(small, 2147483647);
-    EXPECT_EQ(JsonFields::ReadNumber(object, "over", small, {-1e300, 1e300}, kPlace), Outcome::Refused);
+    EXPECT_EQ(JsonFields::ReadNumber(object, "intOver", small, kEverything, kPlace), Outcome::Refused);
+    uint32_t unsignedField = 1;
+    EXPECT_EQ(JsonFields::ReadNumber(object, "min", unsignedField, kEverything, kPlace), Outcome::Refused);
+    EXPECT_EQ(unsignedField, 1u);
 }
 
 TEST(JsonFieldsTest, MissingFieldsAreQuietAndTextsAndSwitchesAreChecked) {

@@ -27,7 +27,7 @@ constexpr size_t kMaxKindLength = 32;
 constexpr size_t kMaxNameLength = 64;  // "name" and "sprite"
 constexpr size_t kMaxTuningKeyLength = 64;
 constexpr Range kIdRange{0.0, 1000000.0};
-constexpr Range kDamageRange{0.0, 1000000.0};
+constexpr Range kDamageRange{0.0, 10000.0};          // coins per hit before the multiplier
 constexpr Range kBasePriceRange{0.0, 2000000000.0};  // the template's Price is an int
 constexpr Range kPriceMultiplierRange{0.0, 1000.0};
 

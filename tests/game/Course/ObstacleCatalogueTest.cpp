@@ -138,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"damage beyond a float",
                  R"({"kind": "toaster", "id": 9, "damage": 1e300, "basePrice": 5, "priceMultiplier": 1})",
                  "\"damage\" is 1e+300; it must be a number from 0 to"},
+        BadEntry{"damage that would pay a million coins a hit",
+                 R"({"kind": "toaster", "id": 9, "damage": 1e6, "basePrice": 5, "priceMultiplier": 1})",
+                 "\"damage\" is 1000000; it must be a number from 0 to 10000"},
         BadEntry{
             "id beyond an int",
             R"({"kind": "toaster", "id": 4294967297, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",

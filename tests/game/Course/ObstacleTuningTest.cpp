@@ -11,14 +11,14 @@ namespace {
 using KestroGames::Tumbleyard::ObstacleTuning;
 
 TEST(ObstacleTuningTest, AWholeNumberIsReadIntoAnIntOnlyWhenAnIntHoldsIt) {
+    // 2147483520 is the largest float below 2^31.
     const struct {
         float number;
         bool read;
     } cases[] = {
-        {7.0f, true},           {-2147483648.0f, true}, {2147483520.0f, true},  // the largest float below
-                                                                                // 2^31
-        {2147483648.0f, false}, {1e20f, false},         {-1e20f, false},       {2.5f, false},
-        {INFINITY, false},      {NAN, false},
+        {7.0f, true},           {-2147483648.0f, true}, {2147483520.0f, true},
+        {2147483648.0f, false}, {1e20f, false},         {-1e20f, false},
+        {2.5f, false},          {INFINITY, false},      {NAN, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

@@ -1,5 +1,6 @@
 // tumbleyard: the game's executable — a window by default, or a headless run.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -11,10 +12,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/SceneGraphics.h"
 
 namespace {
+
+// A headless run longer than this (about eleven days of game time) is a typing slip, not a plan.
+constexpr double kMostSeconds = 1.0e6;
 
 // "540x960" → {540, 960}; nullopt when it does not read as two positive sizes.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
@@ -83,6 +88,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--render-scale must be a number from 0.25 to 1\n");
         return 2;
     }
+    // NaN, infinities and negatives would compare so that the run never ends.
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMostSeconds) {
+        std::fprintf(stderr, "--seconds %g is not a number of game seconds from 0 to %.0f\n", seconds,
+                     kMostSeconds);
+        return 2;
+    }
+    if (cli.count("--data-dir") > 0 && dataDir.empty()) {
+        std::fprintf(stderr,
+                     "--data-dir is empty; name a folder, or leave the option out for the default one\n");
+        return 2;
+    }
 
     auto size = ParseWindowSize(windowSize);
     if (!size) {
@@ -93,6 +109,11 @@ int main(int argc, char** argv) {
 
     if (!demoCourse.empty())
         content::UseDemoCourseFile(demoCourse);
+
+    // Before the engine exists, so a stop at any moment of a headless run finds the handlers; the window
+    // loop leaves the signals to SDL.
+    if (headless)
+        ty::StopSignals::Install();
 
     ty::EngineOptions options;
     options.dataFolder =
@@ -138,6 +159,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         ty::Log::Warning("no window could be opened; running headless instead");
+        ty::StopSignals::Install();
     }
 
     if (!LoadStartScene(engine, sceneName))

@@ -6,6 +6,7 @@
 #include "content/GameData.h"
 #include "content/HazardTemplates.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/Course/Obstacle.h"
@@ -16,24 +17,34 @@ namespace content {
 namespace {
 
 using nlohmann::json;
+using ty::JsonFields::Describe;
+using ty::JsonFields::Range;
+
+// What an arrangement may hold.
+constexpr size_t kMaxFileBytes = size_t(1) << 20;
+constexpr Range kPositionRange{-1000.0, 1000.0};  // metres; the course is some tens across
+constexpr Range kRotationRange{-3600.0, 3600.0};  // Euler degrees
 
 std::filesystem::path& ChosenFile() {
     static std::filesystem::path file;
     return file;
 }
 
-// Three finite numbers under `key` into `into`; false (after saying why) otherwise.
-bool ReadVector(const json& entry, const char* key, ty::Vec3& into, std::string_view source, size_t index) {
+// Three numbers within `range` under `key` into `into`; false (after saying why) otherwise.
+bool ReadVector(const json& entry, const char* key, Range range, ty::Vec3& into, std::string_view source,
+                size_t index) {
     const json& value = entry[key];
     bool ok = value.is_array() && value.size() == 3;
     for (size_t i = 0; ok && i < 3; ++i)
-        ok = value[i].is_number() && std::isfinite(value[i].get<double>());
+        ok = ty::JsonFields::NumberProblem<float>(value[i], range).empty();
     if (!ok) {
-        ty::Log::Error("demo course '{}': hazard {} skipped: \"{}\" is {}, not three numbers", source, index,
-                       key, value.dump());
+        ty::Log::Error("demo course '{}': hazard {} skipped: \"{}\" is {}, not three numbers from {} to {}",
+                       source, index, key, Describe(value), range.min, range.max);
         return false;
     }
-    into = ty::Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+    into =
+        ty::Vec3(ty::JsonFields::NumberValue<float>(value[0]), ty::JsonFields::NumberValue<float>(value[1]),
+                 ty::JsonFields::NumberValue<float>(value[2]));
     return true;
 }
 
@@ -59,18 +70,22 @@ std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view s
         return hazards;
     }
     const json& list = root["hazards"];
-    for (size_t i = 0; i < list.size(); ++i) {
+    if (list.size() > kMaxDemoHazards)
+        ty::Log::Error(
+            "demo course '{}' lists {} hazards; only the first {} are placed, the other {} dropped", source,
+            list.size(), kMaxDemoHazards, list.size() - kMaxDemoHazards);
+    for (size_t i = 0; i < list.size() && i < kMaxDemoHazards; ++i) {
         const json& entry = list[i];
         if (!entry.is_object()) {
             ty::Log::Error("demo course '{}': hazard {} skipped: {} is not an object", source, i,
-                           entry.dump());
+                           Describe(entry));
             continue;
         }
         DemoHazard hazard;
         if (!entry.contains("kind") || !entry["kind"].is_string() ||
             !KestroGames::Tumbleyard::ObstacleTemplates::IsKnownKind(entry["kind"].get<std::string>())) {
             ty::Log::Error("demo course '{}': hazard {} skipped: \"kind\" is {}, not one of the hazard kinds",
-                           source, i, entry.contains("kind") ? entry["kind"].dump() : "missing");
+                           source, i, entry.contains("kind") ? Describe(entry["kind"]) : "missing");
             continue;
         }
         hazard.kind = entry["kind"].get<std::string>();
@@ -79,9 +94,10 @@ std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view s
                            hazard.kind);
             continue;
         }
-        if (!ReadVector(entry, "position", hazard.position, source, i))
+        if (!ReadVector(entry, "position", kPositionRange, hazard.position, source, i))
             continue;
-        if (entry.contains("rotation") && !ReadVector(entry, "rotation", hazard.rotation, source, i))
+        if (entry.contains("rotation") &&
+            !ReadVector(entry, "rotation", kRotationRange, hazard.rotation, source, i))
             continue;
         hazards.push_back(std::move(hazard));
     }
@@ -91,7 +107,7 @@ std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view s
 std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent) {
     std::vector<ty::SceneObject*> placed;
     const std::filesystem::path file = DemoCourseFile();
-    const std::optional<std::string> text = ty::Files::ReadText(file);
+    const std::optional<std::string> text = ty::Files::ReadText(file, kMaxFileBytes);
     if (!text) {
         ty::Log::Error("demo course '{}' could not be read; the course starts without hazards",
                        file.string());

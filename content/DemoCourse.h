@@ -5,8 +5,9 @@
 //
 // The file:  {"hazards": [{"kind": "saw", "position": [0, 12.1, -2.6], "rotation": [30, 0, 0]}, ...]}
 // "rotation" may be left out (no turn). An entry that cannot be used — not an object, an unknown kind, a
-// position that is not three finite numbers — is named in the log and skipped; a missing or unreadable file
-// leaves the course empty with an error in the log.
+// position that is not three numbers within ±1000 m, a rotation outside ±3600° — is named in the log and
+// skipped; a missing, unreadable, non-regular or larger than 1 MiB file leaves the course empty with an
+// error in the log. At most kMaxDemoHazards entries are read; the log says how many more were dropped.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,9 @@ class Transform;
 }  // namespace ty
 
 namespace content {
+
+// Far more than a course has room for, few enough that a pile of them at one point cannot stall the frame.
+inline constexpr size_t kMaxDemoHazards = 32;
 
 struct DemoHazard {
     std::string kind;

@@ -6,6 +6,7 @@
 #include "content/LeaderboardPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/services/Service.h"
 
@@ -14,36 +15,26 @@ namespace content {
 namespace {
 
 using nlohmann::json;
+using ty::JsonFields::Range;
 
-template <typename T>
-void Read(const json& object, const char* key, T& into, const std::filesystem::path& file) {
-    if (!object.contains(key))
-        return;
-    const json& value = object[key];
-    bool fits = false;
-    if constexpr (std::is_same_v<T, bool>)
-        fits = value.is_boolean();
-    else if constexpr (std::is_same_v<T, std::string>)
-        fits = value.is_string();
-    else
-        fits = value.is_number() && value.template get<double>() >= 0.0;
-    if (!fits) {
-        ty::Log::Warning("service settings '{}': \"{}\" is {}, which does not fit; the default is kept",
-                         file.string(), key, value.dump());
-        return;
-    }
-    into = value.template get<T>();
-}
+// What each field may hold.
+constexpr size_t kMaxFileBytes = size_t(1) << 20;
+constexpr size_t kMaxIdLength = 64;          // "leaderboardId", a board file's name
+constexpr size_t kMaxPlayerNameLength = 64;  // "gamesService.playerName"
+constexpr Range kMotorRange{0.0, 1.0};       // "lowMotor", "highMotor": share of full strength
+constexpr Range kRumbleRange{0.0, 10000.0};  // "milliseconds": a rumble of ten seconds at most
 
 void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& shape,
-                const std::filesystem::path& file) {
+                const std::string& file) {
     const std::string name(ty::HapticPresetName(preset));
     if (!haptics.contains(name) || !haptics[name].is_object())
         return;
     const json& entry = haptics[name];
-    Read(entry, "lowMotor", shape.lowMotor, file);
-    Read(entry, "highMotor", shape.highMotor, file);
-    Read(entry, "milliseconds", shape.milliseconds, file);
+    const std::string where = "haptics." + name;
+    const ty::JsonFields::Place place{file, where};
+    ty::JsonFields::ReadNumber(entry, "lowMotor", shape.lowMotor, kMotorRange, place);
+    ty::JsonFields::ReadNumber(entry, "highMotor", shape.highMotor, kMotorRange, place);
+    ty::JsonFields::ReadNumber(entry, "milliseconds", shape.milliseconds, kRumbleRange, place);
 }
 
 }  // namespace
@@ -54,10 +45,10 @@ std::filesystem::path ServiceSettingsFile() {
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
     ServiceSettings settings;
-    auto text = ty::Files::ReadText(file);
+    auto text = ty::Files::ReadText(file, kMaxFileBytes);
     if (!text) {
-        ty::Log::Warning("service settings '{}' not found; no leaderboard id, default haptics",
-                         file.string());
+        ty::Log::Warning("service settings '{}' {}; no leaderboard id, default haptics", file.string(),
+                         ty::Files::Exists(file) ? "could not be read" : "not found");
         return settings;
     }
     json root = json::parse(*text, nullptr, false);
@@ -66,18 +57,22 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
                        file.string());
         return settings;
     }
-    Read(root, "leaderboardId", settings.leaderboardId, file);
+    const std::string path = file.string();
+    ty::JsonFields::ReadText(root, "leaderboardId", settings.leaderboardId, kMaxIdLength,
+                             {path, "top level"});
     if (root.contains("gamesService") && root["gamesService"].is_object()) {
         const json& games = root["gamesService"];
-        Read(games, "playerName", settings.games.playerName, file);
-        Read(games, "failSignIn", settings.games.failSignIn, file);
-        Read(games, "failReports", settings.games.failReports, file);
+        const ty::JsonFields::Place place{path, "gamesService"};
+        ty::JsonFields::ReadText(games, "playerName", settings.games.playerName, kMaxPlayerNameLength, place);
+        ty::JsonFields::ReadSwitch(games, "failSignIn", settings.games.failSignIn, place);
+        ty::JsonFields::ReadSwitch(games, "failReports", settings.games.failReports, place);
     }
     if (root.contains("haptics") && root["haptics"].is_object()) {
         const json& haptics = root["haptics"];
-        Read(haptics, "useControllers", settings.haptics.useControllers, file);
+        ty::JsonFields::ReadSwitch(haptics, "useControllers", settings.haptics.useControllers,
+                                   {path, "haptics"});
         for (ty::HapticPreset p : {ty::HapticPreset::RigidImpact, ty::HapticPreset::Success})
-            ReadRumble(haptics, p, settings.haptics.shapes[size_t(p)], file);
+            ReadRumble(haptics, p, settings.haptics.shapes[size_t(p)], path);
     }
     return settings;
 }

@@ -21,7 +21,8 @@ struct ServiceSettings {
 };
 
 std::filesystem::path ServiceSettingsFile();
-// Missing or bad values are logged with the file and key, and keep their defaults.
+// Missing values keep their defaults; bad ones (wrong type, outside their range — docs/data-files.md) are
+// logged with the file, the entry and the key, and keep them too.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file = ServiceSettingsFile());
 // Gives the engine a service hub with the desktop haptics and the local games service, keeping any of
 // them already installed (tests install their own). Call it outside a frame's system walk: from a scene

@@ -93,13 +93,27 @@ bool CreateFolder(const std::filesystem::path& folder) {
     return false;
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    int fd = OpenRetrying(file.c_str(), O_RDONLY);
+std::optional<std::string> ReadText(const std::filesystem::path& file, size_t maxBytes) {
+    // Not blocking on open: a FIFO put in place of a file would otherwise hold the game until a writer came.
+    int fd = OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         // A file that is not there yet is the normal first run, not an error.
         if (errno != ENOENT) {
             Log::Error("Files: cannot open '{}' for reading: {}", file.string(), ErrnoText(errno));
         }
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Log::Error("Files: '{}' is not a regular file (a folder, a device or a pipe); it is not read",
+                   file.string());
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (uint64_t(info.st_size) > maxBytes) {
+        Log::Error("Files: '{}' holds {} bytes, more than the {} a file of the game may have; it is not read",
+                   file.string(), uint64_t(info.st_size), maxBytes);
+        ::close(fd);
         return std::nullopt;
     }
     std::string text;
@@ -118,6 +132,13 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
             break;
         }
         text.append(buffer, size_t(got));
+        // The file grew while it was read.
+        if (text.size() > maxBytes) {
+            Log::Error("Files: '{}' grew past the {} bytes a file of the game may have; it is not read",
+                       file.string(), maxBytes);
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return text;

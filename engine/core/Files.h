@@ -7,6 +7,7 @@
 // Depends on POSIX file calls and Log.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,8 +24,12 @@ std::filesystem::path ResolveDataFolder(std::optional<std::string> commandLineOv
 // Creates the folder and its parents; true if it is a folder afterwards.
 bool CreateFolder(const std::filesystem::path& folder);
 
-// The whole file, or nullopt if it is missing (quietly) or unreadable (logged).
-std::optional<std::string> ReadText(const std::filesystem::path& file);
+// The most any file of the game may hold; loaders of small files pass less.
+inline constexpr size_t kMaxReadBytes = size_t(16) << 20;
+
+// The whole file, or nullopt if it is missing (quietly), unreadable, not a regular file (a folder, a
+// device such as /dev/zero, a FIFO — never waited on) or larger than `maxBytes` (each logged).
+std::optional<std::string> ReadText(const std::filesystem::path& file, size_t maxBytes = kMaxReadBytes);
 
 // Replaces the file's content in one step. On failure the old file is left whole and no temporary stays.
 // The folder must exist.

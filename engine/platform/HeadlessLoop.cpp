@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/StopSignals.h"
 
 namespace ty {
 
@@ -16,6 +18,11 @@ HeadlessRunResult HeadlessLoop::Run(const HeadlessRunLimits& limits,
             break;
         if (limits.maxSeconds >= 0.0 && engine_.GetClock().gameNow - startGame >= limits.maxSeconds - 1e-9)
             break;
+        if (const int signal = StopSignals::Received(); signal != 0 && !engine_.QuitRequested()) {
+            Log::Info("headless run: {} received after {} frames; quitting", StopSignals::Name(signal),
+                      result.frames);
+            engine_.RequestQuit();
+        }
         if (engine_.QuitRequested()) {
             result.quit = true;
             break;

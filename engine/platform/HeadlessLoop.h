@@ -1,7 +1,8 @@
 // HeadlessLoop: runs the engine's frames with a fixed frame time and no window, as fast as it can.
 //
 // Tests, benchmarks and `tumbleyard --headless` use it. With the same seed and inputs a run is the same
-// run every time.
+// run every time. A stop signal noted by StopSignals (SIGTERM, SIGINT) ends the run like a quit request:
+// the engine's quit path runs, and the result says `quit`.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -18,16 +19,16 @@ namespace ty {
 namespace {
 constexpr size_t kMaxBoardIdLength = 64;
 // A whole number above what a score holds would wrap to a negative one; it counts as the top score.
-int64_t BoardScore(const nlohmann::json& score, const std::filesystem::path& file) {
-    if (score.is_number_unsigned() && score.get<uint64_t>() > uint64_t(INT64_MAX)) {
-        Log::Warning(
-            "games service: leaderboard file '{}' holds the score {}, above the largest score {}; "
-            "it counts as {}",
-            file.string(), score.get<uint64_t>(), INT64_MAX, INT64_MAX);
-        return INT64_MAX;
-    }
-    return score.get<int64_t>();
+int64_t TopScore(uint64_t stored, const std::filesystem::path& file) {
+    Log::Warning(
+        "games service: leaderboard file '{}' holds the score {}, above the largest score {}; it counts as {}",
+        file.string(), stored, INT64_MAX, INT64_MAX);
+    return INT64_MAX;
 }
+// What a board file may hold.
+constexpr size_t kMaxBoardBytes = size_t(1) << 20;
+constexpr size_t kMaxPlayerLength = 256;
+constexpr JsonFields::Range kScoreRange{-1e19, 1e19};  // whatever an int64 holds
 }  // namespace
 
 LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {}
@@ -97,7 +98,7 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
     entries.clear();
     if (!Files::Exists(file))
         return BoardRead::Missing;
-    std::optional<std::string> text = Files::ReadText(file);
+    std::optional<std::string> text = Files::ReadText(file, kMaxBoardBytes);
     if (!text) {
         // No permission, or a folder in its place: nothing says the scores in it are lost, so it is not
         // damage to move aside.
@@ -110,14 +111,28 @@ LocalGamesService::BoardRead LocalGamesService::LoadBoard(const std::filesystem:
         problem = "not a JSON object with an \"entries\" array";
         return BoardRead::Corrupt;
     }
-    for (const auto& e : board["entries"]) {
-        if (!e.is_object() || !e.contains("player") || !e["player"].is_string() || !e.contains("score") ||
-            !e["score"].is_number_integer()) {
+    const std::string path = file.string();
+    const auto& list = board["entries"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "entry " + std::to_string(i);
+        const JsonFields::Place place{path, where};
+        LeaderboardEntry entry;
+        // A whole-number score above what an int64 holds counts as the top score, never wrapped.
+        const bool aboveTop = list[i].is_object() && list[i].contains("score") &&
+                              list[i]["score"].is_number_unsigned() &&
+                              list[i]["score"].get<uint64_t>() > uint64_t(INT64_MAX);
+        if (aboveTop)
+            entry.score = TopScore(list[i]["score"].get<uint64_t>(), file);
+        if (!list[i].is_object() || !list[i].contains("score") || !list[i]["score"].is_number_integer() ||
+            JsonFields::ReadText(list[i], "player", entry.player, kMaxPlayerLength, place) !=
+                JsonFields::Outcome::Read ||
+            (!aboveTop && JsonFields::ReadNumber(list[i], "score", entry.score, kScoreRange, place) !=
+                              JsonFields::Outcome::Read)) {
             problem = "an entry is not {\"player\": text, \"score\": whole number}";
             entries.clear();
             return BoardRead::Corrupt;
         }
-        entries.push_back({e["player"].get<std::string>(), BoardScore(e["score"], file)});
+        entries.push_back(std::move(entry));
     }
     return BoardRead::Ok;
 }

@@ -4,16 +4,16 @@
 //   {"board":"<id>","entries":[{"player":"Local player","score":12}]}
 // entries sorted best first; a player's entry keeps their best score, as an online board does. Files are
 // replaced atomically. A board file that cannot be read as a board is moved aside as
-// "<id>.json.corrupt-<unix time>" and logged before a new board is started; if it cannot be moved, the
-// report fails and the file stays untouched. A board file that is there but cannot be read (no permission,
-// a folder in its place) is never moved or written over: the report fails with a log line and the file is
-// tried again at the next one. A stored score above the largest int64 counts as that largest. Board ids
-// are limited to letters, digits, '_', '-' and '.' (not first) so that an id can never reach outside the
-// folder.
+// "<id>.json.corrupt-<unix time>" and logged before a new board is started (a player name over 256 bytes
+// makes a board unreadable too); if it cannot be moved, the report fails and the file stays untouched. A
+// board file that is there but cannot be read (no permission, a folder, FIFO or device in its place — never
+// waited on) is never moved or written over: the report fails with a log line and the file is tried again
+// at the next one. A stored score above the largest int64 counts as that largest. Board ids are limited to
+// letters, digits, '_', '-' and '.' (not first) so that an id can never reach outside the folder.
 // Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
 // or reports. Callbacks arrive in the frame after the request. ShowBoard logs the board and opens the panel
 // that the options' showPanel builds (the game's is content/LeaderboardPanel: the top ten entries and a
-// close button); without one the board is only logged. Depends on Files, Log, nlohmann/json and
+// close button); without one the board is only logged. Depends on Files, JsonFields, Log, nlohmann/json and
 // GamesService — not on the interface, which sits above the services.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "game/Course/Obstacle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/audio/AudioSource.h"
@@ -110,11 +111,13 @@ bool Obstacle::InLayerMask(const ty::SceneObject& object) const {
 int Obstacle::CoinsPerHit() const {
     const int multiplier = Ragdoll::Instance ? Ragdoll::Instance->coinsSpawnMultiplier : 1;
     const float coins = damage * float(multiplier);
-    int count = 0;
-    // Counted the way the hit rule spawns them: while i < damage × multiplier, compared as floats.
-    while (float(count) < coins)
-        ++count;
-    return count;
+    // The hit rule spawns while i < damage × multiplier: the least whole count not below it. NaN and
+    // anything not above 0 pay nothing; what an int cannot count is capped rather than overflowed.
+    if (!(coins > 0.0f))
+        return 0;
+    if (coins >= 2147483648.0f)
+        return std::numeric_limits<int>::max();
+    return int(std::ceil(coins));
 }
 
 int Obstacle::CoinsThePoolHolds(const ParticlePool& pool, int coins) {

@@ -5,16 +5,31 @@
 #include <string>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleTemplates.h"
+#include "game/Course/ObstacleTuningRanges.h"
 
 namespace KestroGames::Tumbleyard {
 
 namespace {
 
 using nlohmann::json;
+using ty::JsonFields::Cut;
+using ty::JsonFields::Describe;
+using ty::JsonFields::Range;
+
+// What each field of an entry may hold.
+constexpr size_t kMaxCatalogueBytes = size_t(1) << 20;
+constexpr size_t kMaxKindLength = 32;
+constexpr size_t kMaxNameLength = 64;  // "name" and "sprite"
+constexpr size_t kMaxTuningKeyLength = 64;
+constexpr Range kIdRange{0.0, 1000000.0};
+constexpr Range kDamageRange{0.0, 10000.0};          // coins per hit before the multiplier
+constexpr Range kBasePriceRange{0.0, 2000000000.0};  // the template's Price is an int
+constexpr Range kPriceMultiplierRange{0.0, 1000.0};
 
 // Names one entry in messages: its place in the list and, once known, its kind.
 struct EntryName {
@@ -26,28 +41,40 @@ struct EntryName {
 template <class... A>
 void Refuse(const EntryName& who, fmt::format_string<A...> reason, A&&... args) {
     ty::Log::Error("obstacle catalogue '{}': entry {} ({}) skipped: {}", who.source, who.index,
-                   who.kind.empty() ? std::string("no kind") : "\"" + who.kind + "\"",
+                   who.kind.empty() ? std::string("no kind") : "\"" + Cut(who.kind) + "\"",
                    fmt::format(reason, std::forward<A>(args)...));
 }
 
-// A finite number at least 0 under `key`; false (after saying why) otherwise.
-bool ReadAmount(const json& entry, const char* key, float& into, const EntryName& who) {
+// A number within `range` under `key`; false (after saying why) otherwise.
+bool ReadAmount(const json& entry, const char* key, float& into, Range range, const EntryName& who) {
     if (!entry.contains(key)) {
-        Refuse(who, "\"{}\" is missing; give it a number of 0 or more", key);
+        Refuse(who, "\"{}\" is missing; give it a number from {} to {}", key, range.min, range.max);
         return false;
     }
     const json& value = entry[key];
-    if (!value.is_number()) {
-        Refuse(who, "\"{}\" is {}, not a number", key, value.dump());
+    const std::string problem = ty::JsonFields::NumberProblem<float>(value, range);
+    if (!problem.empty()) {
+        Refuse(who, "\"{}\" is {}; it must be {}", key, Describe(value), problem);
         return false;
     }
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || number < 0.0) {
-        Refuse(who, "\"{}\" is {}; it must be 0 or more", key, value.dump());
-        return false;
-    }
-    into = float(number);
+    into = ty::JsonFields::NumberValue<float>(value);
     return true;
+}
+
+// Why a tuning value cannot be used, or empty when it can.
+std::string TuningProblem(const std::string& key, const json& value) {
+    if (value.is_boolean() || value.is_string())
+        return {};
+    if (value.is_number())
+        return ty::JsonFields::NumberProblem<float>(value, TuningRangeOf(key).value_or(kAnyFloat));
+    if (value.is_array() && value.size() == 3) {
+        for (const json& component : value) {
+            if (!ty::JsonFields::NumberProblem<float>(component, kVectorRange).empty())
+                return fmt::format("three numbers from {} to {}", kVectorRange.min, kVectorRange.max);
+        }
+        return {};
+    }
+    return "a number, true or false, a text or three numbers";
 }
 
 void ReadTuning(const json& entry, ObstacleTuning& tuning, const EntryName& who) {
@@ -58,25 +85,33 @@ void ReadTuning(const json& entry, ObstacleTuning& tuning, const EntryName& who)
         ty::Log::Warning(
             "obstacle catalogue '{}': entry {} (\"{}\"): \"tuning\" is {}, not an object; the "
             "template's own values are kept",
-            who.source, who.index, who.kind, values.dump());
+            who.source, who.index, who.kind, Describe(values));
         return;
     }
     for (const auto& [key, value] : values.items()) {
-        if (value.is_boolean()) {
+        if (key.size() > kMaxTuningKeyLength) {
+            ty::Log::Warning(
+                "obstacle catalogue '{}': entry {} (\"{}\"): tuning key \"{}\" is longer than {} bytes; "
+                "it is skipped",
+                who.source, who.index, who.kind, Cut(key), kMaxTuningKeyLength);
+            continue;
+        }
+        const std::string problem = TuningProblem(key, value);
+        if (!problem.empty()) {
+            ty::Log::Warning(
+                "obstacle catalogue '{}': entry {} (\"{}\"): tuning \"{}\" is {}; it must be {}. The "
+                "template's value is kept",
+                who.source, who.index, who.kind, key, Describe(value), problem);
+        } else if (value.is_boolean()) {
             tuning.SetSwitch(key, value.get<bool>());
-        } else if (value.is_number() && std::isfinite(value.get<double>())) {
-            tuning.SetNumber(key, value.get<float>());
+        } else if (value.is_number()) {
+            tuning.SetNumber(key, ty::JsonFields::NumberValue<float>(value));
         } else if (value.is_string()) {
             tuning.SetWord(key, value.get<std::string>());
-        } else if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() &&
-                   value[2].is_number()) {
-            tuning.SetVector(key,
-                             ty::Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
         } else {
-            ty::Log::Warning(
-                "obstacle catalogue '{}': entry {} (\"{}\"): tuning \"{}\" is {}; give a number, "
-                "true or false, a text or three numbers. The template's value is kept",
-                who.source, who.index, who.kind, key, value.dump());
+            tuning.SetVector(key, ty::Vec3(ty::JsonFields::NumberValue<float>(value[0]),
+                                           ty::JsonFields::NumberValue<float>(value[1]),
+                                           ty::JsonFields::NumberValue<float>(value[2])));
         }
     }
 }
@@ -106,11 +141,12 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
         const json& entry = list[i];
         EntryName who{source, i, {}};
         if (!entry.is_object()) {
-            Refuse(who, "it is {}, not an object", entry.dump());
+            Refuse(who, "it is {}, not an object", Describe(entry));
             continue;
         }
-        if (!entry.contains("kind") || !entry["kind"].is_string()) {
-            Refuse(who, "\"kind\" is missing or not a text; name one of the hazard kinds");
+        if (!entry.contains("kind") || !entry["kind"].is_string() ||
+            entry["kind"].get_ref<const std::string&>().size() > kMaxKindLength) {
+            Refuse(who, "\"kind\" is missing, not a text or too long; name one of the hazard kinds");
             continue;
         }
         who.kind = entry["kind"].get<std::string>();
@@ -128,11 +164,12 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
             Refuse(who, "an earlier entry already describes this kind; keep one entry per kind");
             continue;
         }
-        if (!entry.contains("id") || !entry["id"].is_number_integer()) {
-            Refuse(who, "\"id\" is missing or not a whole number; saved courses find hazards by it");
+        if (!entry.contains("id") || !ty::JsonFields::NumberProblem<int>(entry["id"], kIdRange).empty()) {
+            Refuse(who, "\"id\" is {}; saved courses find hazards by it, give a whole number from {} to {}",
+                   entry.contains("id") ? Describe(entry["id"]) : "missing", kIdRange.min, kIdRange.max);
             continue;
         }
-        const int id = entry["id"].get<int>();
+        const int id = ty::JsonFields::NumberValue<int>(entry["id"]);
         bool idTaken = false;
         for (const auto& e : entries)
             idTaken = idTaken || (e->obstaclePrefab && e->obstaclePrefab->id == id);
@@ -142,9 +179,9 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
         }
         auto settings = std::make_shared<ObstacleSettings>();
         settings->name = who.kind;
-        if (!ReadAmount(entry, "damage", settings->damage, who) ||
-            !ReadAmount(entry, "basePrice", settings->basePrice, who) ||
-            !ReadAmount(entry, "priceMultiplier", settings->priceMultiplier, who))
+        if (!ReadAmount(entry, "damage", settings->damage, kDamageRange, who) ||
+            !ReadAmount(entry, "basePrice", settings->basePrice, kBasePriceRange, who) ||
+            !ReadAmount(entry, "priceMultiplier", settings->priceMultiplier, kPriceMultiplierRange, who))
             continue;
         // The template's Price is a whole number of money units.
         if (settings->GetPrice(0) > 2.0e9f) {
@@ -162,9 +199,10 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
             Refuse(who, "its template '{}' carries no Obstacle component", templateObject->Name());
             continue;
         }
-        settings->sprite.name = entry.contains("sprite") && entry["sprite"].is_string()
-                                    ? entry["sprite"].get<std::string>()
-                                    : who.kind;
+        const std::string entryName = fmt::format("entry {} (\"{}\")", i, who.kind);
+        const ty::JsonFields::Place place{source, entryName};
+        settings->sprite.name = who.kind;
+        ty::JsonFields::ReadText(entry, "sprite", settings->sprite.name, kMaxNameLength, place);
         settings->tuning = ObstacleTuning(who.kind);
         ReadTuning(entry, settings->tuning, who);
         settings->obstaclePrefab = obstacle;
@@ -172,8 +210,8 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
         obstacle->id = id;
         obstacle->damage = settings->damage;
         obstacle->Price = int(settings->GetPrice(0));
-        obstacle->ObstacleName =
-            entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : who.kind;
+        obstacle->ObstacleName = who.kind;
+        ty::JsonFields::ReadText(entry, "name", obstacle->ObstacleName, kMaxNameLength, place);
         obstacle->ApplyTuning(settings->tuning);
         for (const std::string& key : settings->tuning.Unread())
             ty::Log::Warning(
@@ -188,7 +226,7 @@ ObstacleCatalogueEntries ObstacleCatalogue::Read(std::string_view text, std::str
 
 ObstacleCatalogueEntries ObstacleCatalogue::Load(const std::filesystem::path& file,
                                                  const ObstacleTemplates& templates) {
-    auto text = ty::Files::ReadText(file);
+    auto text = ty::Files::ReadText(file, kMaxCatalogueBytes);
     if (!text) {
         ty::Log::Error("obstacle catalogue '{}' could not be read; the store offers nothing until it exists",
                        file.string());

@@ -3,9 +3,11 @@
 // first price, the back-reference to the entry, and the kind's tuning (Obstacle::ApplyTuning).
 //
 // An entry that cannot be used — not an object, an unknown or repeated kind, a repeated id, a missing or
-// wrong number, a negative price, damage or multiplier, no registered template or a template without an
-// Obstacle — is named in the log with what is wrong and skipped; the others are read as usual. Tuning keys
-// that the kind does not read are reported too. Depends on nlohmann-json, ObstacleTemplates and Obstacle.
+// wrong number, a price, damage, multiplier or id outside its range, no registered template or a template
+// without an Obstacle — is named in the log with what is wrong and skipped; the others are read as usual.
+// A tuning value outside its range (ObstacleTuningRanges) keeps the template's value with a warning; tuning
+// keys that the kind does not read are reported too. Fields are read through JsonFields (docs/data-files.md).
+// Depends on nlohmann-json, ObstacleTemplates and Obstacle.
 #pragma once
 
 #include <filesystem>

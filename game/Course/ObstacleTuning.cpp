@@ -83,9 +83,10 @@ bool ObstacleTuning::Read(std::string_view key, int& into) const {
     const Value* v = Expect(key, Type::Number);
     if (!v)
         return false;
-    if (v->number != std::floor(v->number)) {
+    // 2^31 and beyond would overflow the conversion.
+    if (v->number != std::floor(v->number) || !(v->number >= -2147483648.0f && v->number < 2147483648.0f)) {
         ty::Log::Warning(
-            "obstacle catalogue: '{}' tuning \"{}\" must be a whole number but is {}; the "
+            "obstacle catalogue: '{}' tuning \"{}\" must be a whole number that an int holds but is {}; the "
             "default is kept",
             owner_, key, v->number);
         return false;

@@ -3,6 +3,7 @@
 #include "content/DemoCourse.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -60,9 +61,17 @@ TEST_F(DemoCourseTest, EntriesThatCannotBePlacedAreNamedAndSkippedAndTheRestAreR
         {R"({"kind": "anvil", "position": [0, 1, 2]})", "\"anvil\""},
         {R"({"kind": 3, "position": [0, 1, 2]})", "\"kind\" is 3"},
         {R"({"kind": "saw"})", "has no \"position\""},
-        {R"({"kind": "saw", "position": [0, 1]})", "\"position\" is [0,1]"},
+        {R"({"kind": "saw", "position": [0, 1]})", "\"position\" is a list of 2 values"},
         {R"({"kind": "saw", "position": [0, "up", 2]})", "not three numbers"},
         {R"({"kind": "saw", "position": [0, 1, 2], "rotation": "upright"})", "\"rotation\""},
+        // Finite as a double, infinite as the float it is kept in.
+        {R"({"kind": "saw", "position": [0, 1e300, 2]})",
+         "\"position\" is a list of 3 values, not three numbers"},
+        {R"({"kind": "saw", "position": [0, 1, 2], "rotation": [0, 0, 1e40]})", "\"rotation\" is a list"},
+        {R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])",
+         "a list of 1 values is not an object"},
+        {R"({"kind": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["saw"]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "\"kind\" is a list"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.entry);
@@ -137,6 +146,45 @@ TEST_F(DemoCourseTest, AHazardWhoseKindTheCatalogueDidNotTuneIsPlacedWithAWarnin
     });
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning, "has no catalogue entry"));
+}
+
+TEST_F(DemoCourseTest, DeeplyNestedEntriesAreRefusedWithoutWalkingIntoThem) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& entry :
+         {deep, R"({"kind": )" + deep + "}", R"({"kind": "saw", "position": )" + deep + "}",
+          R"({"kind": "saw", "position": [0, 1, 2], "rotation": )" + deep + "}"}) {
+        log_->Clear();
+        EXPECT_TRUE(ReadDemoCourse(R"({"hazards": [)" + entry + "]}", "deep.json").empty());
+        EXPECT_EQ(Errors(), 1);
+        ASSERT_EQ(log_->Entries().size(), 1u);
+        EXPECT_LT(log_->Entries()[0].text.size(), 300u);
+    }
+}
+
+TEST_F(DemoCourseTest, AnArrangementOfMoreHazardsThanTheCapPlacesTheFirstAndSaysHowManyWereDropped) {
+    std::string list;
+    for (int i = 0; i < 200; ++i)
+        list += std::string(i ? ", " : "") + R"({"kind": "saw", "position": [0, 5, 0]})";
+    const std::vector<DemoHazard> hazards = ReadDemoCourse(R"({"hazards": [)" + list + "]}", "pile.json");
+    EXPECT_EQ(hazards.size(), kMaxDemoHazards);
+    EXPECT_TRUE(log_->ContainsAt(
+        ty::LogLevel::Error, "'pile.json' lists 200 hazards; only the first 32 are placed, the other 168"));
+}
+
+TEST_F(DemoCourseTest, AnArrangementThatIsNoRegularFilePlacesNothingAtOnce) {
+    const std::filesystem::path fifo = DataFolder() / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {std::filesystem::path("/dev/zero"), fifo}) {
+        SCOPED_TRACE(file.string());
+        log_->Clear();
+        UseDemoCourseFile(file);
+        std::vector<ty::SceneObject*> placed{nullptr};
+        LoadScene([&placed] { placed = PlaceDemoCourse(nullptr); });
+        EXPECT_TRUE(placed.empty());
+        EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Error, "is not a regular file"));
+        EXPECT_TRUE(
+            log_->ContainsAt(ty::LogLevel::Error, "could not be read; the course starts without hazards"));
+    }
 }
 
 TEST_F(DemoCourseTest, AMissingFilePlacesNothingAndSaysSo) {

@@ -1,12 +1,15 @@
 #include "engine/core/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -86,6 +89,38 @@ TEST_F(FilesTest, ReadTextReportsMissingQuietlyAndUnreadableLoudly) {
     std::string binary("a\0b\xff", 4);
     std::ofstream(folder_ / "raw", std::ios::binary) << binary;
     EXPECT_EQ(Files::ReadText(folder_ / "raw"), binary);
+}
+
+// Reads on another thread; if the read is still waiting after a few seconds, a writer is opened and closed
+// on the FIFO so the read ends (the test fails instead of hanging for ever).
+std::optional<std::string> ReadFifoBounded(const fs::path& fifo, bool& waited) {
+    auto reading = std::async(std::launch::async, [&] { return Files::ReadText(fifo); });
+    waited = reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+    if (waited) {
+        int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return reading.get();
+}
+
+TEST_F(FilesTest, ReadTextRefusesWhatIsNotASmallRegularFileWithoutWaiting) {
+    LogCapture capture;
+    const fs::path fifo = folder_ / "board.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool waited = false;
+    EXPECT_EQ(ReadFifoBounded(fifo, waited), std::nullopt);
+    EXPECT_FALSE(waited) << "the read waited on a FIFO for a writer";
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "not a regular file"));
+
+    // A device that never ends would otherwise fill the memory.
+    EXPECT_EQ(Files::ReadText("/dev/zero"), std::nullopt);
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "'/dev/zero' is not a regular file"));
+
+    std::ofstream(folder_ / "big.json") << std::string(1000, ' ');
+    EXPECT_EQ(Files::ReadText(folder_ / "big.json", 999), std::nullopt);
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "holds 1000 bytes, more than the 999"));
+    EXPECT_EQ(Files::ReadText(folder_ / "big.json", 1000), std::string(1000, ' '));
 }
 
 TEST(FilesPatternTest, StarMatchesAnyRunOfCharacters) {

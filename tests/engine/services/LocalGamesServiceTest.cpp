@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Files.h"
 #include "engine/services/LocalGamesService.h"
@@ -95,7 +100,17 @@ TEST_F(LocalGamesServiceTest, ADamagedBoardIsKeptAsideNotOverwritten) {
     ASSERT_TRUE(SignIn());
     const fs::path file = games_->BoardFile("best_run");
     fs::create_directories(file.parent_path());
-    for (const char* damaged : {"{\"entries\": [", "{\"entries\": [{\"player\": 3, \"score\": 1}]}"}) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string damagedBoards[] = {
+        "{\"entries\": [",
+        "{\"entries\": [{\"player\": 3, \"score\": 1}]}",
+        "{\"entries\": [" + deep + "]}",
+        "{\"entries\": [{\"player\": " + deep + ", \"score\": 1}]}",
+        "{\"entries\": [{\"player\": \"" + std::string(5000, 'p') + "\", \"score\": 1}]}",
+    };
+    for (const std::string& damaged : damagedBoards) {
+        SCOPED_TRACE(damaged.substr(0, 80));
+        log_->Clear();
         std::ofstream(file) << damaged;
         EXPECT_TRUE(games_->ReadBoard("best_run").empty());
         EXPECT_TRUE(Report(9));
@@ -107,7 +122,9 @@ TEST_F(LocalGamesServiceTest, ADamagedBoardIsKeptAsideNotOverwritten) {
                 Files::ReadText(e.path()) == damaged)
                 keptAside = true;
         }
-        EXPECT_TRUE(keptAside) << damaged;
+        EXPECT_TRUE(keptAside);
+        for (const LogEntry& e : log_->Entries())
+            EXPECT_LT(e.text.size(), 600u);
     }
 }
 
@@ -176,6 +193,32 @@ TEST_F(LocalGamesServiceTest, AScoreAboveTheLargestCountsAsTheLargest) {
     ASSERT_EQ(board.size(), 2u);
     EXPECT_EQ(board[0].player, "Ann");
     EXPECT_EQ(board[0].score, std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(LocalGamesServiceTest, AFifoInPlaceOfTheBoardDoesNotHoldTheGame) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    const fs::path file = games_->BoardFile("best_run");
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // Should the read wait for a writer, one comes after a few seconds, so the test fails instead of hanging.
+    std::atomic<bool> done{false}, rescued{false};
+    std::thread rescuer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) {
+            rescued = true;
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    });
+    EXPECT_TRUE(games_->ReadBoard("best_run").empty());
+    done = true;
+    rescuer.join();
+    EXPECT_FALSE(rescued) << "reading the board waited on the FIFO";
+    EXPECT_TRUE(log_->ContainsAt(LogLevel::Error, "is not a regular file"));
 }
 
 TEST_F(LocalGamesServiceTest, CallbacksAskingForMoreWaitForTheNextFrame) {

@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "(\"catapult\") skipped: the game has no hazard of that kind"},
         BadEntry{"negative price",
                  R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": -5, "priceMultiplier": 1})",
-                 "\"basePrice\" is -5; it must be 0 or more"},
+                 "\"basePrice\" is -5; it must be a number from 0 to"},
         BadEntry{"negative multiplier",
                  R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": -2})",
-                 "\"priceMultiplier\" is -2; it must be 0 or more"},
+                 "\"priceMultiplier\" is -2; it must be a number from 0 to"},
         BadEntry{"negative damage",
                  R"({"kind": "toaster", "id": 9, "damage": -1, "basePrice": 5, "priceMultiplier": 1})",
-                 "\"damage\" is -1; it must be 0 or more"},
+                 "\"damage\" is -1; it must be a number from 0 to"},
         BadEntry{"missing template",
                  R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
                  "(\"toaster\") skipped: no template is registered for this kind"},
@@ -129,12 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"basePrice\" is missing"},
         BadEntry{"price as text",
                  R"({"kind": "toaster", "id": 9, "damage": 1, "basePrice": "5", "priceMultiplier": 1})",
-                 "\"basePrice\" is \"5\", not a number"},
+                 "\"basePrice\" is \"5\"; it must be a number"},
         BadEntry{"no id", R"({"kind": "toaster", "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
-                 "\"id\" is missing or not a whole number"},
+                 "\"id\" is missing; saved courses find hazards by it"},
         BadEntry{"no kind", R"({"id": 9, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
                  "entry 1 (no kind) skipped"},
-        BadEntry{"not an object", R"("hammer")", "it is \"hammer\", not an object"}),
+        BadEntry{"not an object", R"("hammer")", "it is \"hammer\", not an object"},
+        BadEntry{"damage beyond a float",
+                 R"({"kind": "toaster", "id": 9, "damage": 1e300, "basePrice": 5, "priceMultiplier": 1})",
+                 "\"damage\" is 1e+300; it must be a number from 0 to"},
+        BadEntry{"damage that would pay a million coins a hit",
+                 R"({"kind": "toaster", "id": 9, "damage": 1e6, "basePrice": 5, "priceMultiplier": 1})",
+                 "\"damage\" is 1000000; it must be a number from 0 to 10000"},
+        BadEntry{
+            "id beyond an int",
+            R"({"kind": "toaster", "id": 4294967297, "damage": 1, "basePrice": 5, "priceMultiplier": 1})",
+            "\"id\" is 4294967297; saved courses find hazards by it"},
+        BadEntry{
+            "deeply nested damage",
+            R"({"kind": "toaster", "id": 9, "damage": [[[[[[[[1]]]]]]]], "basePrice": 5, "priceMultiplier": 1})",
+            "\"damage\" is a list of 1 values"},
+        BadEntry{
+            "kind far too long",
+            R"({"kind": "toastertoastertoastertoastertoastertoaster", "id": 9, "damage": 1, "basePrice": 5,
+                     "priceMultiplier": 1})",
+            "\"kind\" is missing, not a text or too long"}),
     [](const ::testing::TestParamInfo<BadEntry>& param) {
         std::string name = param.param.what;
         for (char& c : name)
@@ -154,7 +173,62 @@ TEST_F(ObstacleCatalogueTest, BadTuningIsReportedAndLeavesTheTemplatesValue) {
     EXPECT_FLOAT_EQ(hammer.swingSpeed, 30.0f);
     EXPECT_TRUE(log_->Contains("'hammer' tuning \"hitForce\" must be a number but is a text"));
     EXPECT_TRUE(log_->Contains("tuning \"swingSpeeed\" is not read by this kind"));
-    EXPECT_TRUE(log_->Contains("tuning \"minHipsVelocity\" is [1,2]"));
+    EXPECT_TRUE(log_->Contains("tuning \"minHipsVelocity\" is a list of 2 values"));
+}
+
+TEST_F(ObstacleCatalogueTest, TuningOutsideItsRangeIsRefusedWithTheFileTheEntryAndTheKey) {
+    const struct {
+        const char* tuning;
+        const char* logged;
+    } cases[] = {
+        {R"("ragdollCollisionTimer": -1)",
+         "tuning \"ragdollCollisionTimer\" is -1; it must be a number from 0"},
+        {R"("hitForce": 1e30)", "tuning \"hitForce\" is 1e+30; it must be a number from 0 to 1000"},
+        {R"("hitForce": -3)", "tuning \"hitForce\" is -3; it must be a number from 0"},
+        {R"("swingSpeed": 1e300)", "tuning \"swingSpeed\" is 1e+300"},
+        {R"("minHipsVelocity": [1e300, 0, 0])", "tuning \"minHipsVelocity\" is a list of 3 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tuning);
+        SwingingKind& hammer = Template<SwingingKind>("hammer");
+        hammer.hitForce = 4.0f;
+        hammer.ragdollCollisionTimer = 0.2f;
+        hammer.swingSpeed = 5.0f;
+        log_->Clear();
+        ObstacleCatalogueEntries entries =
+            Read(std::string(R"({"kind": "hammer", "id": 1, "damage": 1, "basePrice": 5, "priceMultiplier": 1,
+                            "tuning": {)") +
+                 c.tuning + "}}");
+        ASSERT_EQ(entries.size(), 1u) << "a bad tuning value does not cost the entry";
+        EXPECT_FLOAT_EQ(hammer.hitForce, 4.0f);
+        EXPECT_FLOAT_EQ(hammer.ragdollCollisionTimer, 0.2f);
+        EXPECT_FLOAT_EQ(hammer.swingSpeed, 5.0f);
+        EXPECT_TRUE(
+            log_->ContainsAt(ty::LogLevel::Warning, "obstacle catalogue 'test.json': entry 0 (\"hammer\")"));
+        EXPECT_TRUE(log_->Contains(c.logged));
+    }
+}
+
+TEST_F(ObstacleCatalogueTest, DeeplyNestedValuesAreRefusedWithoutWalkingIntoThem) {
+    Template("hammer");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {
+             R"({"obstacles": [)" + deep + "]}",
+             R"({"obstacles": [{"kind": "hammer", "id": )" + deep + "}]}",
+             R"({"obstacles": [{"kind": )" + deep + "}]}",
+             R"({"obstacles": [{"kind": "hammer", "id": 1, "damage": 1, "basePrice": 5, "priceMultiplier": 1,
+                 "tuning": {"hitForce": )" +
+                 deep + "}}]}",
+             R"({"obstacles": [{"kind": "hammer", "id": 1, "damage": 1, "basePrice": 5, "priceMultiplier": 1,
+                 "tuning": )" +
+                 deep + "}]}",
+         }) {
+        log_->Clear();
+        ObstacleCatalogue::Read(text, "deep.json", templates);
+        EXPECT_TRUE(log_->Contains("deep.json"));
+        for (const ty::LogEntry& e : log_->Entries())
+            EXPECT_LT(e.text.size(), 400u);
+    }
 }
 
 TEST_F(ObstacleCatalogueTest, AFileThatCannotBeUsedGivesAnEmptyCatalogueAndSaysSo) {

@@ -1,0 +1,156 @@
+// The executable itself: command-line values it must refuse, and stop signals in a headless run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game with `arguments`; `timeout` kills a run that would not stop by itself.
+RunResult RunGame(const std::string& arguments) {
+    const std::string command =
+        "timeout -s KILL 60 '" + std::string(TUMBLEYARD_APP_PATH) + "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), int(buffer.size()), pipe))
+        result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("tumbleyard-app-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(CommandLineTest, RunLengthsThatWouldNeverEndAndAnEmptyDataFolderAreRefused) {
+    const fs::path data = FreshFolder("refused");
+    const struct {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"--data-dir '" + data.string() + "' --seconds -5", "--seconds"},
+        {"--data-dir '" + data.string() + "' --seconds nan", "--seconds"},
+        {"--data-dir '" + data.string() + "' --seconds inf", "--seconds"},
+        {"--data-dir '" + data.string() + "' --seconds 1e308", "--seconds"},
+        {"--data-dir ''", "--data-dir is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunGame("--headless --scene shell " + c.arguments);
+        EXPECT_GT(run.exitCode, 0);
+        EXPECT_NE(run.exitCode, 128 + SIGKILL) << "the run had to be killed from outside";
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 2000);
+    }
+    fs::remove_all(data);
+}
+
+// Starts the game in the background with its output in `log`; -1 if it could not start.
+pid_t StartGame(const std::vector<std::string>& arguments, const fs::path& log) {
+    std::vector<std::string> words{TUMBLEYARD_APP_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Waits up to `seconds` for the process; kills it when it has not ended by then (returns nullopt).
+std::optional<int> WaitFor(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandLineTest, AHeadlessRunStopsCleanlyThroughTheQuitPathOnAStopSignal) {
+    const struct {
+        const char* scene;
+        int signal;
+        const char* name;
+    } cases[] = {
+        {"course", SIGTERM, "SIGTERM"},
+        {"shell", SIGTERM, "SIGTERM"},
+        {"shell", SIGINT, "SIGINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.name);
+        const fs::path data = FreshFolder(std::string("signal-") + c.scene + "-" + c.name);
+        const fs::path log = data.parent_path() / (data.filename().string() + ".log");
+        const pid_t pid = StartGame(
+            {"--headless", "--scene", c.scene, "--seconds", "100000", "--data-dir", data.string()}, log);
+        ASSERT_GT(pid, 0);
+        // The settings store exists once the engine does, and the handlers are installed before it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(data / "settings.db") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(data / "settings.db")) << ReadAll(log).substr(0, 2000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the frames
+        ::kill(pid, c.signal);
+
+        const std::optional<int> status = WaitFor(pid, 60.0);
+        ASSERT_TRUE(status) << "the run did not stop";
+        const std::string output = ReadAll(log);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "ended by " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0) << ": "
+            << output.substr(0, 2000);
+        EXPECT_NE(output.find(std::string("headless run: ") + c.name + " received"), std::string::npos)
+            << output.substr(0, 2000);
+        // The quit checkpoint folded the write-ahead log back into the store.
+        EXPECT_TRUE(!fs::exists(data / "settings.db-wal") || fs::file_size(data / "settings.db-wal") == 0);
+        fs::remove_all(data);
+        fs::remove(log);
+    }
+}
+
+}  // namespace

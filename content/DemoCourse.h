@@ -24,8 +24,9 @@ class Transform;
 
 namespace content {
 
-// Far more than a course has room for, few enough that a pile of them at one point cannot stall the frame.
-inline constexpr size_t kMaxDemoHazards = 32;
+// Room for a full course and the idle-hazard benchmarks, few enough that a pile at one point cannot stall
+// the frame.
+inline constexpr size_t kMaxDemoHazards = 128;
 
 struct DemoHazard {
     std::string kind;

@@ -168,7 +168,7 @@ TEST_F(DemoCourseTest, AnArrangementOfMoreHazardsThanTheCapPlacesTheFirstAndSays
     const std::vector<DemoHazard> hazards = ReadDemoCourse(R"({"hazards": [)" + list + "]}", "pile.json");
     EXPECT_EQ(hazards.size(), kMaxDemoHazards);
     EXPECT_TRUE(log_->ContainsAt(
-        ty::LogLevel::Error, "'pile.json' lists 200 hazards; only the first 32 are placed, the other 168"));
+        ty::LogLevel::Error, "'pile.json' lists 200 hazards; only the first 128 are placed, the other 72"));
 }
 
 TEST_F(DemoCourseTest, AnArrangementThatIsNoRegularFilePlacesNothingAtOnce) {

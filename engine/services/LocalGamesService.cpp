@@ -21,7 +21,8 @@ constexpr size_t kMaxBoardIdLength = 64;
 // A whole number above what a score holds would wrap to a negative one; it counts as the top score.
 int64_t TopScore(uint64_t stored, const std::filesystem::path& file) {
     Log::Warning(
-        "games service: leaderboard file '{}' holds the score {}, above the largest score {}; it counts as {}",
+        "games service: leaderboard file '{}' holds the score {}, above the largest score {}; it counts as "
+        "{}",
         file.string(), stored, INT64_MAX, INT64_MAX);
     return INT64_MAX;
 }

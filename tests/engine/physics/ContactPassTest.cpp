@@ -275,7 +275,7 @@ TEST_F(ContactPassTest, ACloneListensLikeItsTemplate) {
 
 class SmallContactTableTest : public PhysicsTest {
   protected:
-    void AddSystems(Engine& engine) override { 
+    void AddSystems(Engine& engine) override {
         PhysicsCapacity small;
         small.manifolds = 2;  // the contact table holds as many pairs as there are manifolds
         world_ = &engine.AddSystem<PhysicsWorld>(small);

@@ -2,10 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 #include "content/GameData.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
 #include "game/Course/Ragdoll.h"
 
@@ -15,20 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kLeastHeldSeconds = 5.0f;
-constexpr float kMostHeldSeconds = 3600.0f;
-constexpr float kFarthestCorner = 1000.0f;
+namespace fields = ty::JsonFields;
 
-// True with `into` set when `value` is a number in [low, high] that stays finite as a float.
-bool ReadNumber(const json& value, float low, float high, float& into) {
-    if (!value.is_number())
-        return false;
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || number < double(low) || number > double(high))
-        return false;
-    into = float(number);
-    return true;
-}
+constexpr fields::Range kHeldSecondsRange{5.0, 3600.0};
+constexpr float kFarthestCorner = 1000.0f;
+constexpr fields::Range kCornerRange{-kFarthestCorner, kFarthestCorner};
+// A tuning file is a few lines long.
+constexpr size_t kMostBytes = 64 * 1024;
 
 // False (logged) when the corner is there but unusable.
 bool ReadCorner(const json& bounds, const char* name, ty::Vec3& into, const std::filesystem::path& file) {
@@ -37,8 +29,12 @@ bool ReadCorner(const json& bounds, const char* name, ty::Vec3& into, const std:
     const json& corner = bounds[name];
     ty::Vec3 read(0.0f);
     bool fits = corner.is_array() && corner.size() == 3;
-    for (int axis = 0; fits && axis < 3; ++axis)
-        fits = ReadNumber(corner[size_t(axis)], -kFarthestCorner, kFarthestCorner, read[axis]);
+    for (int axis = 0; fits && axis < 3; ++axis) {
+        const json& number = corner[size_t(axis)];
+        fits = fields::NumberProblem<float>(number, kCornerRange).empty();
+        if (fits)
+            read[axis] = fields::NumberValue<float>(number);
+    }
     if (!fits) {
         ty::Log::Warning(
             "run limits '{}': \"courseBounds.{}\" is not three numbers within {} m; the default "
@@ -58,7 +54,7 @@ std::filesystem::path RunLimitsFile() {
 
 RunLimits LoadRunLimits(const ty::Vec3& start, const std::filesystem::path& file) {
     RunLimits limits;
-    const std::optional<std::string> text = ty::Files::ReadText(file);
+    const std::optional<std::string> text = ty::Files::ReadText(file, kMostBytes);
     if (!text) {
         ty::Log::Warning("run limits '{}' not found; the defaults are used", file.string());
         return limits;
@@ -69,12 +65,9 @@ RunLimits LoadRunLimits(const ty::Vec3& start, const std::filesystem::path& file
                        file.string());
         return limits;
     }
-    if (root.contains("heldRunSeconds") &&
-        !ReadNumber(root["heldRunSeconds"], kLeastHeldSeconds, kMostHeldSeconds, limits.heldRunSeconds)) {
-        ty::Log::Warning(
-            "run limits '{}': \"heldRunSeconds\" is not a number of {} to {} seconds; {} is kept",
-            file.string(), kLeastHeldSeconds, kMostHeldSeconds, limits.heldRunSeconds);
-    }
+    const std::string path = file.string();
+    fields::ReadNumber(root, "heldRunSeconds", limits.heldRunSeconds, kHeldSecondsRange,
+                       fields::Place{path, "run limits"});
     if (root.contains("courseBounds") && root["courseBounds"].is_object()) {
         const RunLimits defaults;
         // One bad corner would make a box nobody wrote: both keep their defaults then.

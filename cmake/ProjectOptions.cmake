@@ -1,8 +1,11 @@
 # Strict warnings on the project's own code, and the sanitizers of the debug preset.
 add_library(tumbleyard_options INTERFACE)
 target_compile_options(tumbleyard_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
-  -ffp-contract=off)
+  -Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Wno-missing-field-initializers -ffp-contract=off)
+# Only gcc has the local-shadowing warning on its own; clang's -Wshadow also flags members.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tumbleyard_options INTERFACE -Wshadow=local)
+endif()
 target_include_directories(tumbleyard_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(TUMBLEYARD_SANITIZE)

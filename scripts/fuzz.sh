@@ -6,7 +6,9 @@
 # Configures and builds the fuzz preset when needed, fuzzes a scratch copy of tests/fuzz/corpus/TARGET
 # (the committed corpus grows only by hand) and keeps the run under build/fuzz/runs/TARGET-<time>/:
 # fuzz.log, corpus/ (what the run added) and crash-*/timeout-*/oom-* inputs. Ends with a summary.
-# Environment: FUZZ_MAX_LEN (longest input tried, default 16384), FUZZ_ARGS (more libFuzzer flags).
+# Environment: FUZZ_MAX_LEN (longest input tried, default 16384), FUZZ_STACK_KB (the fuzzing processes'
+# stack, default 1024: phones give the game far less than a desktop's 8 MiB, and a small stack finds
+# unbounded recursion with short inputs), FUZZ_ARGS (more libFuzzer flags).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +38,7 @@ seeds=$(find "$run/corpus" -type f | wc -l)
 # Fork mode keeps fuzzing past a crash, so one run can find more than one fault; every crashing input
 # is kept in the run folder.
 status=0
+ulimit -s "${FUZZ_STACK_KB:-1024}"
 "build/fuzz/fuzz/fuzz_$target" "$run/corpus" \
     -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len="${FUZZ_MAX_LEN:-16384}" \
@@ -48,11 +51,13 @@ crashes=$(find "$run" -maxdepth 1 -name 'crash-*' | wc -l)
 timeouts=$(find "$run" -maxdepth 1 -name 'timeout-*' | wc -l)
 ooms=$(find "$run" -maxdepth 1 -name 'oom-*' | wc -l)
 corpus=$(find "$run/corpus" -type f | wc -l)
-echo "fuzz $target: ${seconds} s, $workers worker(s), exit status $status"
+echo "fuzz $target: ${seconds} s, $workers worker(s), stack $(ulimit -s) KiB, exit status $status"
 if [[ -n $last ]]; then
     echo "  execs:    $(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")"
     echo "  coverage: cov $(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$last"), ft $(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$last")"
-    echo "  speed:    $(sed -E 's/.* exec\/s:? ?([0-9]+).*/\1/' <<<"$last") exec/s"
+    execs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+    elapsed=$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$last")
+    echo "  speed:    $((execs / (elapsed > 0 ? elapsed : 1))) exec/s on average over ${elapsed} s"
 else
     echo "  no progress line in $run/fuzz.log; see its end:"
     tail -n 20 "$run/fuzz.log" | sed 's/^/    /'

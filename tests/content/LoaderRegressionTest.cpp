@@ -1,5 +1,6 @@
-// Every input that once crashed a loader under the fuzzer (tests/fuzz/regressions/<target>/) goes through
-// the same loader here: the game must go on and say in the log that it refused the file.
+// Every input kept because it crashed a loader (tests/fuzz/regressions/<target>/, the target's name as the
+// fuzz targets have it) goes through the same loader here: the game must go on and say in the log that it
+// refused the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -5,7 +5,8 @@
 #   WORKERS  fuzzing processes at once, 1 (default) or 2
 # Configures and builds the fuzz preset when needed, fuzzes a scratch copy of tests/fuzz/corpus/TARGET
 # (the committed corpus grows only by hand) and keeps the run under build/fuzz/runs/TARGET-<time>/:
-# fuzz.log, corpus/ (what the run added) and crash-*/timeout-*/oom-* inputs. Ends with a summary.
+# fuzz.log, corpus/ (what the run added) and crash-*/timeout-*/oom-* inputs. Ends with a summary, and
+# exits 1 when the run found anything.
 # Environment: FUZZ_MAX_LEN (longest input tried, default 16384), FUZZ_STACK_KB (the fuzzing processes'
 # stack, default 1024: phones give the game far less than a desktop's 8 MiB, and a small stack finds
 # unbounded recursion with short inputs), FUZZ_ARGS (more libFuzzer flags).
@@ -24,6 +25,20 @@ workers=${3:-1}
 [[ " $targets " == *" $target "* ]] || usage
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || usage
 [[ $workers == 1 || $workers == 2 ]] || usage
+
+# The fuzz preset needs clang and its sanitizer and fuzzer runtimes on top of scripts/setup.sh's packages.
+bash scripts/setup.sh
+missing=()
+for p in clang libclang-rt-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "fuzz: installing ${missing[*]}"
+    sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
 
 if [[ ! -f build/fuzz/build.ninja ]]; then
     cmake --preset fuzz >/dev/null
@@ -68,3 +83,5 @@ for f in $(find "$run" -maxdepth 1 \( -name 'crash-*' -o -name 'timeout-*' -o -n
     echo "    $f"
 done
 echo "  run kept in $run"
+# Anything found fails the run, so a caller can tell.
+[[ $((crashes + timeouts + ooms)) -eq 0 ]]

@@ -3,8 +3,11 @@
 # compiler's new warnings still builds.
 add_library(tumbleyard_options INTERFACE)
 target_compile_options(tumbleyard_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
-  -ffp-contract=off)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers -ffp-contract=off)
+# Only gcc has the local-shadowing warning on its own; clang's -Wshadow also flags members.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tumbleyard_options INTERFACE -Wshadow=local)
+endif()
 if(TUMBLEYARD_WERROR)
   target_compile_options(tumbleyard_options INTERFACE -Werror)
 endif()

@@ -35,7 +35,7 @@ Canvas& Canvas::CreateWorld(std::string name, Vec2 size, float unitsPerMetre, Tr
 float Canvas::ScaleFactor() const {
     if (mode == CanvasMode::World)
         return 1.0f;
-    Vec2 screen(float(Screen::Width()), float(Screen::Height()));
+    Vec2 screen{float(Screen::Width()), float(Screen::Height())};
     Vec2 reference = glm::max(referenceSize, Vec2(1.0f));
     Vec2 ratio = screen / reference;
     switch (fit) {

@@ -55,7 +55,13 @@ class SoundManagerTest : public ty::testing::EngineTest {
         return playing;
     }
 
-    bool AnyStarted() { return Started(open) | Started(money) | Started(upgrade); }
+    // Every source is looked at (and stopped), whichever started.
+    bool AnyStarted() {
+        const bool openStarted = Started(open);
+        const bool moneyStarted = Started(money);
+        const bool upgradeStarted = Started(upgrade);
+        return openStarted || moneyStarted || upgradeStarted;
+    }
 
     ty::AudioSource *open = nullptr, *money = nullptr, *upgrade = nullptr;
     SoundManager* manager = nullptr;

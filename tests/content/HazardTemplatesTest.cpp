@@ -388,7 +388,7 @@ TEST_F(HazardTemplatesTest, ThePressPlatesStandOpenAndCloseAtTheClosingDistance)
     EXPECT_LT(gap, 0.1f);
 }
 
-// A tighter clap squeezed an arm out through a plate and the side wall, where the figure then hung for good.
+// A tighter clap pushed an arm out past the side wall, where the figure then hung for good.
 TEST_F(HazardTemplatesTest, TheTunedPressClosesWithRoomForEveryLimb) {
     KestroGames::Tumbleyard::ObstacleTemplates templates;
     content::RegisterHazardTemplates(templates);

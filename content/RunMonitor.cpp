@@ -97,6 +97,17 @@ void RunMonitor::EndRun() {
     runScore_ = 0;
 }
 
+void RunMonitor::SampleRunScore() {
+    if (KestroGames::HighScore* score = KestroGames::HighScore::Instance.Get())
+        runScore_ = std::max(runScore_, score->currentScore);
+}
+
+// Coins paid after a frame's last step would be missed by the next step's look when the reset clears the
+// score later in the same frame.
+void RunMonitor::OnFrame() {
+    SampleRunScore();
+}
+
 void RunMonitor::OnPhysicsStep() {
     if (!searched_) {
         FindHazards();
@@ -107,8 +118,7 @@ void RunMonitor::OnPhysicsStep() {
     }
     SampleMemory();
     CountHits();
-    if (KestroGames::HighScore* score = KestroGames::HighScore::Instance.Get())
-        runScore_ = std::max(runScore_, score->currentScore);
+    SampleRunScore();
     Ragdoll* ragdoll = Ragdoll::Instance.Get();
     if (!ragdoll || !ragdoll->hips)
         return;

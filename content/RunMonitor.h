@@ -71,6 +71,7 @@ class RunMonitor : public ty::Component {
     void OnEnabled() override;
     void OnDisabled() override;
     void OnPhysicsStep() override;
+    void OnFrame() override;
 
     // What the run did so far; frames and times are the caller's (the loop knows them).
     RunSummary Summary() const;
@@ -93,6 +94,7 @@ class RunMonitor : public ty::Component {
     // their last counted hit, so counting needs nothing from the hazards themselves.
     void FindHazards();
     void CountHits();
+    void SampleRunScore();
     void EndRun();
     void SampleMemory();
 

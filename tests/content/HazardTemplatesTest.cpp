@@ -10,6 +10,8 @@
 
 #include "content/CourseLayers.h"
 #include "content/HazardsScene.h"
+#include "content/HumanoidParts.h"
+#include "content/ObstacleCatalogueFile.h"
 #include "content/SpinningPart.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -24,6 +26,8 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Course/Obstacle.h"
+#include "game/Course/ObstacleTemplates.h"
+#include "game/Course/PressWall.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -382,6 +386,22 @@ TEST_F(HazardTemplatesTest, ThePressPlatesStandOpenAndCloseAtTheClosingDistance)
     const float gap = 2.0f * HazardLayout::kPressClosingDistance - HazardLayout::kPressPlateThickness;
     EXPECT_GE(gap, 0.0f);
     EXPECT_LT(gap, 0.1f);
+}
+
+// A tighter clap pushed an arm out past the side wall, where the figure then hung for good.
+TEST_F(HazardTemplatesTest, TheTunedPressClosesWithRoomForEveryLimb) {
+    KestroGames::Tumbleyard::ObstacleTemplates templates;
+    content::RegisterHazardTemplates(templates);
+    content::LoadObstacleCatalogue(templates);
+    const auto* press = templates.Find("pressWall")->Get<KestroGames::Tumbleyard::PressWall>();
+    ASSERT_NE(press, nullptr);
+    const float gap = 2.0f * press->distance - HazardLayout::kPressPlateThickness;
+    // The arms and legs, from the upper left arm to the lower right leg.
+    for (int i = int(content::HumanoidPart::UpperArmLeft); i <= int(content::HumanoidPart::LowerLegRight);
+         ++i) {
+        const content::HumanoidPartDescription& limb = content::HumanoidPartInfo(content::HumanoidPart(i));
+        EXPECT_GT(gap, 2.0f * limb.radius) << limb.name << " would be squeezed between the closed plates";
+    }
 }
 
 TEST_F(HazardTemplatesTest, EveryPistonHasATargetStraightAboveIt) {

@@ -76,7 +76,7 @@ std::string Describe(const json& value) {
         case json::value_t::number_float:
             return fmt::format("{}", value.get<double>());
         case json::value_t::string:
-            return "\"" + Cut(value.get_ref<const std::string&>()) + "\"";
+            return fmt::format("\"{}\"", Cut(value.get_ref<const std::string&>()));
         case json::value_t::array:
             return fmt::format("a list of {} values", value.size());
         case json::value_t::object:

@@ -1,5 +1,6 @@
 #include "game/Course/ObstacleCatalogue.h"
 
+#include <fmt/format.h>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -41,7 +42,7 @@ struct EntryName {
 template <class... A>
 void Refuse(const EntryName& who, fmt::format_string<A...> reason, A&&... args) {
     ty::Log::Error("obstacle catalogue '{}': entry {} ({}) skipped: {}", who.source, who.index,
-                   who.kind.empty() ? std::string("no kind") : "\"" + Cut(who.kind) + "\"",
+                   who.kind.empty() ? std::string("no kind") : fmt::format("\"{}\"", Cut(who.kind)),
                    fmt::format(reason, std::forward<A>(args)...));
 }
 

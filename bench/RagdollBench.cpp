@@ -29,6 +29,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsCapacity.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/Puppet.h"
@@ -238,6 +239,16 @@ void BM_Ragdolls136_Ours(benchmark::State& state) {
     ground.GetTransform().SetPosition(Vec3(0.0f, -kGroundDepth * 0.5f, 0.0f));
     ground.Add<ty::BoxCollider>().SetSize(Vec3(2 * kGroundHalf, kGroundDepth, 2 * kGroundHalf));
     const std::vector<Vec3> layout = Layout();
+    // The whole pile is reserved before it is built, so that no measured step grows a table: every figure's
+    // bodies and six-axis joints, and the broad-phase pairs of figures heaped against their neighbours.
+    ty::PhysicsCapacity capacity;
+    const int figures = int(layout.size());
+    capacity.objects = figures * kPartCount + 1;
+    capacity.joints = figures * (kPartCount - 1);
+    // Up to two rows on each of the six axes (a limit and a motor).
+    capacity.jointRows = capacity.joints * 12;
+    capacity.pairs = 8192;
+    world.Reserve(capacity);
     for (size_t i = 0; i < layout.size(); ++i)
         BuildFigure(layout[i], int(i));
 

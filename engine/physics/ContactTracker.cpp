@@ -26,7 +26,8 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
     return glm::all(glm::lessThanEqual(x.min, y.max)) && glm::all(glm::lessThanEqual(y.min, x.max));
 }
 
-void WritePoint(ContactPoint& out, const btManifoldPoint& pt, bool flip) {
+// Inlined: a call per point costs more than the point's own arithmetic.
+[[gnu::always_inline]] inline void WritePoint(ContactPoint& out, const btManifoldPoint& pt, bool flip) {
     // Bullet's normal lies on body 1 and points towards body 0.
     const Vec3 n = FromBullet(pt.m_normalWorldOnB);
     out.point = FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -41,6 +42,10 @@ ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapaci
         t->pairs.reserve(pairCapacity);
         t->points.resize(size_t(pairCapacity) * kPointsPerPair);
     }
+    scannedKeys_.reserve(pairCapacity);
+    lastScannedKeys_.reserve(pairCapacity);
+    sortedOrder_.reserve(pairCapacity);
+    merged_.reserve(pairCapacity);
     // Per pair: an end from the last step, a begin now, and an end queued by a collider leaving.
     pending_.reserve(size_t(pairCapacity) * 3);
 }
@@ -79,7 +84,9 @@ ContactPoint* ContactTracker::NextPoint() {
     return &current_.points[current_.pointsUsed++];
 }
 
-ContactTracker::Pair* ContactTracker::AddPair(Collider& a, Collider& b, bool trigger) {
+// Inlined into the scans, which call it once for every touching manifold.
+[[gnu::always_inline]] inline ContactTracker::Pair* ContactTracker::AddPair(Collider& a, Collider& b,
+                                                                            bool trigger) {
     if (current_.pairs.size() == pairCapacity_) {
         ReportFull();
         return nullptr;
@@ -203,17 +210,34 @@ void ContactTracker::ScanCompound(const btPersistentManifold& manifold, int coun
     }
 }
 
+void ContactTracker::SortOrder() {
+    const std::vector<Pair>& pairs = current_.pairs;
+    scannedKeys_.clear();
+    for (const Pair& p : pairs)
+        scannedKeys_.push_back(p.key);
+    if (scannedKeys_ == lastScannedKeys_)
+        return;
+    sortedOrder_.clear();
+    for (uint32_t i = 0; i < pairs.size(); ++i)
+        sortedOrder_.push_back(i);
+    // Keys alone decide the order, so the sort lays out ties (one collider pair in several manifolds)
+    // exactly as sorting the pairs themselves would, and merged points keep their order.
+    std::sort(sortedOrder_.begin(), sortedOrder_.end(),
+              [&pairs](uint32_t x, uint32_t y) { return pairs[x].key < pairs[y].key; });
+    std::swap(scannedKeys_, lastScannedKeys_);
+}
+
 void ContactTracker::SortAndMerge() {
-    std::vector<Pair>& pairs = current_.pairs;
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    SortOrder();
+    const std::vector<Pair>& pairs = current_.pairs;
+    merged_.clear();
     // Several manifolds can meet the same collider pair (compound against compound): merge them.
-    size_t w = 0;
-    for (size_t r = 0; r < pairs.size(); ++r) {
-        if (pairs[r].dead)
+    for (const uint32_t r : sortedOrder_) {
+        const Pair& from = pairs[r];
+        if (from.dead)
             continue;
-        if (w > 0 && pairs[w - 1].key == pairs[r].key) {
-            Pair& into = pairs[w - 1];
-            const Pair& from = pairs[r];
+        if (!merged_.empty() && merged_.back().key == from.key) {
+            Pair& into = merged_.back();
             const uint32_t total = std::min(into.pointCount + from.pointCount, kMaxPointsPerPair);
             const uint32_t start = current_.pointsUsed;
             if (start + total > current_.points.size()) {
@@ -228,9 +252,9 @@ void ContactTracker::SortAndMerge() {
             into.pointCount = total;
             continue;
         }
-        pairs[w++] = pairs[r];
+        merged_.push_back(from);
     }
-    pairs.resize(w);
+    std::swap(current_.pairs, merged_);
 }
 
 bool ContactTracker::WantsStay(const Pair& pair) const {

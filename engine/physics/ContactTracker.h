@@ -80,6 +80,7 @@ class ContactTracker {
     ContactPoint* NextPoint();
     static Vec3 PreStepVelocity(const Collider& collider);
     void SortAndMerge();
+    void SortOrder();
     void Compare();
     void Queue(Kind kind, bool fromPrevious, uint32_t index);
     void Drain();
@@ -88,6 +89,11 @@ class ContactTracker {
     void ReportFull();
 
     Table previous_, current_;
+    // The merge reads the scanned pairs in key order. Bullet keeps its manifolds in the same order from
+    // step to step, so when the scanned keys repeat the last step's, so does the order that sorts them.
+    std::vector<uint64_t> scannedKeys_, lastScannedKeys_;
+    std::vector<uint32_t> sortedOrder_;
+    std::vector<Pair> merged_;
     std::vector<Pending> pending_;
     uint32_t pairCapacity_;
     bool delivering_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ty::testing {
@@ -41,6 +44,43 @@ TEST_F(ContactTest, DroppedBoxBeginsOnceStaysEveryRestingStepAndEndsOnceWhenLift
     RunPhysicsSteps(5);
     EXPECT_EQ(boxLog.Count("stay"), stays);
     EXPECT_EQ(boxLog.Count("end"), 1);
+}
+
+// Boxes that land in the opposite order of their ids leave Bullet's manifolds out of key order; while they
+// rest the tracker keeps one order for them, and a box landing later or lifted off must change it without a
+// resting pair being ended or begun again.
+TEST_F(ContactTest, RestingPairsKeepOneStayPerStepWhileOthersBeginAndEndAroundThem) {
+    SceneObject& ground = Ground();
+    auto& groundLog = ground.Add<ContactLog>();
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& box =
+            DynamicBox("box" + std::to_string(i), Vec3(float(i) * 2.0f, 1.0f + float(3 - i), 0));
+        logs.push_back(&box.Add<ContactLog>());
+    }
+    RunSeconds(3.0);
+    for (ContactLog* log : logs)
+        ASSERT_EQ(log->Count("begin"), 1);
+
+    SceneObject& late = DynamicBox("late", Vec3(-3.0f, 4.0f, 0));
+    auto& lateLog = late.Add<ContactLog>();
+    std::vector<int> staysBefore;
+    for (ContactLog* log : logs)
+        staysBefore.push_back(log->Count("stay"));
+    RunPhysicsSteps(100);
+    EXPECT_EQ(lateLog.Count("begin"), 1);
+    EXPECT_EQ(groundLog.Count("begin", "late"), 1);
+
+    late.Get<RigidBody>()->SetUseGravity(false);
+    late.GetTransform().SetPosition(Vec3(-3.0f, 5.0f, 0));
+    RunPhysicsSteps(10);
+    EXPECT_EQ(lateLog.Count("end"), 1);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        EXPECT_EQ(logs[i]->Count("begin"), 1) << "box" << i;
+        EXPECT_EQ(logs[i]->Count("end"), 0) << "box" << i;
+        EXPECT_EQ(logs[i]->Count("stay") - staysBefore[i], 110) << "box" << i;
+        EXPECT_EQ(groundLog.Count("begin", "box" + std::to_string(i)), 1) << "box" << i;
+    }
 }
 
 TEST_F(ContactTest, TriggerReportsAStayEveryStepWhileABodySitsInside) {

@@ -271,12 +271,11 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.registryIndex_ = int(bodies_.size());
     bodies_.push_back(&b);
     if (!b.body_) {
-        b.compound_ = std::make_unique<btCompoundShape>();
-        btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.compound_.get(),
-                                                      btVector3(1, 1, 1) * b.mass_ * 0.1f);
-        b.body_ = std::make_unique<btRigidBody>(info);
-        b.body_->setUserPointer(&b);
-        b.body_->setUserIndex(kUserBody);
+        // The body counts as made only from here: until then it ignores velocities and pushes.
+        PrepareBody(b);
+        b.compound_ = std::move(b.preparedCompound_);
+        b.body_ = std::move(b.preparedBody_);
+        // Its mass properties are set when it is rebuilt at the next step.
     }
     b.shapeDirty_ = true;
     b.materialDirty_ = true;
@@ -288,6 +287,20 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.GetObject().FindAllInChildren(below);
     for (Collider* c : below)
         MarkDirty(*c);
+}
+
+void PhysicsWorld::PrepareBody(RigidBody& b) {
+    // A body of a few parts (most are one) never grows its list as colliders come and go.
+    constexpr size_t kUsualColliders = 4;
+    b.colliders_.reserve(kUsualColliders);
+    if (b.body_ || b.preparedBody_)
+        return;
+    b.preparedCompound_ = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.preparedCompound_.get(),
+                                                  btVector3(1, 1, 1) * b.mass_ * 0.1f);
+    b.preparedBody_ = std::make_unique<btRigidBody>(info);
+    b.preparedBody_->setUserPointer(&b);
+    b.preparedBody_->setUserIndex(kUserBody);
 }
 
 void PhysicsWorld::Unregister(RigidBody& b, bool tell) {

@@ -78,6 +78,9 @@ class PhysicsWorld : public EngineSystem {
     void Register(RigidBody& body);
     void Unregister(RigidBody& body, bool tell = true);
     void MarkDirty(RigidBody& body);
+    // Builds the Bullet body and compound a RigidBody keeps for life, and room for its colliders, so that a
+    // pooled body's first entry into the world takes nothing from the heap mid-frame.
+    static void PrepareBody(RigidBody& body);
 
   private:
     void Attach(Collider& collider);

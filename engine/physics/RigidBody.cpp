@@ -10,7 +10,11 @@
 
 namespace ty {
 
-RigidBody::RigidBody() = default;
+// Bullet objects are made with the component (when a scene or pool is built), not when it first enters the
+// world during play.
+RigidBody::RigidBody() {
+    PhysicsWorld::PrepareBody(*this);
+}
 
 RigidBody::RigidBody(const RigidBody& other)
     : Component(other),
@@ -23,7 +27,9 @@ RigidBody::RigidBody(const RigidBody& other)
       sweepThreshold_(other.sweepThreshold_),
       constraints_(other.constraints_),
       sleepLinear_(other.sleepLinear_),
-      sleepAngular_(other.sleepAngular_) {}
+      sleepAngular_(other.sleepAngular_) {
+    PhysicsWorld::PrepareBody(*this);
+}
 
 RigidBody::~RigidBody() {
     if (world_)

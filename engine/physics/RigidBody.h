@@ -140,6 +140,9 @@ class RigidBody : public Component {
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
+    // Made with the component and moved into body_/compound_ when it first joins a world.
+    std::unique_ptr<btRigidBody> preparedBody_;
+    std::unique_ptr<btCompoundShape> preparedCompound_;
     std::vector<Collider*> colliders_;
     Vec3 centerOfMassLocal_{0.0f};
     Vec3 lastFinitePosition_{0.0f};

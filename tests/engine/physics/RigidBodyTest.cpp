@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/BulletMemory.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ty::testing {
@@ -18,6 +19,24 @@ TEST_F(RigidBodyTest, BoxDroppedOnGroundComesToRestOnItsSurface) {
     RunSeconds(3.0);
     EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
     EXPECT_LT(glm::length(box.Get<RigidBody>()->Velocity()), 0.05f);
+}
+
+// A pooled body (a coin copy) enters the world for the first time during play: its Bullet body and
+// compound were made with the component, so joining asks Bullet for nothing, and the body still works.
+TEST_F(RigidBodyTest, ABodyBuiltHiddenJoinsTheWorldWithoutNewBulletObjects) {
+    SceneObject& coin = SceneObject::Create("coin");
+    coin.SetActive(false);
+    coin.GetTransform().SetPosition(Vec3(0, 10, 0));
+    coin.Add<SphereCollider>();
+    RigidBody& body = coin.Add<RigidBody>();
+    RunPhysicsSteps(1);
+    const uint64_t requests = BulletMemory::Requests();
+    coin.SetActive(true);
+    EXPECT_EQ(BulletMemory::Requests() - requests, 0u);
+    body.SetVelocity(Vec3(0, 0, 0));
+    RunPhysicsSteps(10);
+    EXPECT_LT(coin.GetTransform().Position().y, 10.0f) << "the prepared body falls like any other";
+    EXPECT_LT(body.Velocity().y, 0.0f);
 }
 
 TEST_F(RigidBodyTest, FallsFreelyUnderGravityForExactlyTheStepLength) {

@@ -32,8 +32,12 @@ struct RunResult {
 // leave blocks the leak checker cannot name, so leak checking is off for this child only (our own code's
 // leaks are caught by the headless tests).
 RunResult RunGame(const std::string& arguments) {
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                std::string(TUMBLEYARD_APP_PATH) + "' " + arguments + " 2>&1";
+    // Tests run side by side, and `xvfb-run -a` alone starts every search for a free display at 99: two
+    // runs can pick the same number and one fails. Each process starts its search somewhere else.
+    const int firstDisplay = 100 + int(::getpid() % 5000);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(firstDisplay) +
+                                " -s '-screen 0 1280x1024x24' '" + std::string(TUMBLEYARD_APP_PATH) + "' " +
+                                arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

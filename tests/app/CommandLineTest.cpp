@@ -6,9 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,31 +14,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/RunCommand.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = ty::testing::CommandResult;
 
 // Runs the game with `arguments`; `timeout` kills a run that would not stop by itself.
 RunResult RunGame(const std::string& arguments) {
-    const std::string command =
-        "timeout -s KILL 60 '" + std::string(TUMBLEYARD_APP_PATH) + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe))
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return ty::testing::RunCommand("timeout -s KILL 60 '" + std::string(TUMBLEYARD_APP_PATH) + "' " +
+                                   arguments + " 2>&1");
 }
 
 fs::path FreshFolder(const std::string& name) {

@@ -4,8 +4,6 @@
 #include <stb/stb_image.h>
 
 #include <unistd.h>
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "content/ShowcaseScene.h"
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -23,10 +22,7 @@ bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = ty::testing::CommandResult;
 
 // Runs the game under its own virtual display. The GL driver and the desktop bus are unloaded at exit and
 // leave blocks the leak checker cannot name, so leak checking is off for this child only (our own code's
@@ -38,16 +34,7 @@ RunResult RunGame(const std::string& arguments) {
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(firstDisplay) +
                                 " -s '-screen 0 1280x1024x24' '" + std::string(TUMBLEYARD_APP_PATH) + "' " +
                                 arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), int(buffer.size()), pipe))
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return ty::testing::RunCommand(command);
 }
 
 struct Picture {

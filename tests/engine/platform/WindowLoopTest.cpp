@@ -34,7 +34,15 @@ RunResult RunGame(const std::string& arguments) {
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + std::to_string(firstDisplay) +
                                 " -s '-screen 0 1280x1024x24' '" + std::string(TUMBLEYARD_APP_PATH) + "' " +
                                 arguments + " 2>&1";
-    return ty::testing::RunCommand(command);
+    // xvfb-run itself can fail around the game (a display taken in the same instant, or its temporary
+    // folder not yet free when it cleans up); that says nothing about the game, so such a run is tried again.
+    ty::testing::CommandResult run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run = ty::testing::RunCommand(command);
+        if (run.output.find("xvfb-run: error:") == std::string::npos)
+            break;
+    }
+    return run;
 }
 
 struct Picture {

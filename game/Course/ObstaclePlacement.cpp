@@ -6,4 +6,14 @@ namespace KestroGames::Tumbleyard {
 // on a hazard is accepted and nothing moves.
 void ObstaclePlacement::MoveSelectedObstacle(Obstacle* /*obstacle*/) {}
 
+// Until the editor owns the hazards there is nothing of the player's to save or rebuild.
+ObstaclePlacement::ObstacleSnapshot ObstaclePlacement::SaveObstacles() {
+    return {};
+}
+
+void ObstaclePlacement::LoadObstacles(const std::vector<int>& /*obstacles*/,
+                                      const std::vector<SerializableVector3>& /*positions*/) {
+    OnGameLoaded.Raise();
+}
+
 }  // namespace KestroGames::Tumbleyard

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/SaveLoad/SerializableVector3.h"
+
+#include <utility>
+#include <vector>
 
 namespace KestroGames::Tumbleyard {
 
@@ -22,6 +26,13 @@ class ObstaclePlacement : public ty::Component {
 
     // A hazard on the course was pressed: the player starts moving it.
     virtual void MoveSelectedObstacle(Obstacle* obstacle);
+
+    // The course as the save keeps it: each hazard's kind id and world position, in list order.
+    using ObstacleSnapshot = std::pair<std::vector<int>, std::vector<SerializableVector3>>;
+    virtual ObstacleSnapshot SaveObstacles();
+    // Rebuilds a saved course (same pair, same order), then raises OnGameLoaded.
+    virtual void LoadObstacles(const std::vector<int>& obstacles,
+                               const std::vector<SerializableVector3>& positions);
 };
 
 }  // namespace KestroGames::Tumbleyard

@@ -5,8 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "game/SaveLoad/SerializableVector3.h"
 
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,9 @@ class ObstaclePlacement : public ty::Component {
     static inline ty::Event<> OnMoveObstacle;
     static inline ty::Event<bool> OnIsDragging;
     static inline ty::Event<> OnGameLoaded;
+
+    // Every hazard on the course, newest purchase first, loaded ones in their saved order.
+    std::list<ty::Ref<ty::Transform>> spawnedObstacles;
 
     // A hazard on the course was pressed: the player starts moving it.
     virtual void MoveSelectedObstacle(Obstacle* obstacle);

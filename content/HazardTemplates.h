@@ -12,35 +12,10 @@
 // other. Parts that move on their own carry a kinematic RigidBody, so their contacts arrive on that part's
 // object; static colliders and triggers sit on the root, whose contacts arrive on the root.
 //
-// "hammer" (1.0 wide, 2.2 tall): the root is the pivot and turns as a whole about the world x axis; it
-//   carries the kinematic RigidBody. "Pivot" an axle along x at the root's origin; "Handle" a wooden shaft
-//   straight up from it (box collider); "Head" a mallet across the top, its faces towards ±z, centre
-//   kHammerHeadHeight above the pivot (capsule collider along z). At rest it stands upright; a swing by a
-//   negative angle about x brings the head down towards -z.
-// "saw" (1.5 across): the root is the blade's centre. "Blade" the toothed disc in the yz plane, spinning
-//   about x on its own (SpinningPart; the look only); "Hub" its boss and "Motor" behind it (at +x). Static:
-//   the root's mesh collider is a disc of radius kSawColliderRadius, 0.6 deep along x.
-// "pressWall" (2.6 across when open): the root is the middle between the plates. "Plate A" (left, -z) and
-//   "Plate B" (right, +z) are yellow rams, kinematic RigidBodies with box colliders, standing open at
-//   z = ∓kPressOpenHalfGap; their targets at ±distance along z (a distance of kPressClosingDistance brings
-//   their faces together). "Rail" underneath is the look only.
-// "piston" (2.4 across, 1.4 tall): the root is the middle of the floor of the frame. "Frame" is a U of a base
-//   and two posts, solid as three boxes on the root; "Piston 1".."Piston 3" from left (-z) to
-//   right, each a kinematic RigidBody with a box collider on its head, resting in the base;
-//   "Target 1".."Target 3" are where each piston shoots to (kPistonStroke higher). The root's box trigger
-//   "push zone" covers the space between the posts above the base.
-// "spring" (1.3 across, 1.0 tall at rest): the root's origin is kSpringRestTop's frame: "Top plate" rests at
-//   kSpringRestTop and reaches kSpringExtendedTop fully extended (a kinematic RigidBody with a box
-//   collider); "Coil" is a SkinnedMeshRenderer whose blend shape 1 ("Stretch") at weight 100 draws the
-//   coil up to the extended plate (weight 0 fits the resting plate); "Base" (box collider on the root)
-//   sits below the origin.
-// "toaster" (2.0 across, 1.6 tall with its bread): the root is the middle of the bottom. Five boxes on the
-//   root are the shell around the "Slot" (an opening along z in the top, 0.6 wide, 1.4 long); the root's box
-//   trigger fills the slot's top. "Tray" is the lift inside the slot with a slice of bread on it (a kinematic
-//   RigidBody; its box collider is the bread's top), moved between "Tray up" and "Tray down" (its two
-//   positions). The root's AnimationController has states "idle" and "toast", trigger "toast" and clip
-//   "toast" (kToastSeconds long; the "Lever" goes down and the "Heat light" on the front glows), with events
-//   "OnToasterAnimationStart" at 0 and "OnToasterAnimationEnd" at its end. "Bell" carries the ding.
+// Each kind is built in its own file, content/hazards/<Kind>Template.cpp, which describes its parts; the
+// shared builders are content/hazards/TemplateParts.h. A new kind is its file, its Build function below
+// and its row in kHazardKinds.
+
 #pragma once
 
 #include <string_view>
@@ -71,8 +46,6 @@ struct HazardLayout {
     static constexpr float kToastSeconds = 2.0f;
 };
 
-inline constexpr const char* kHazardKinds[] = {"hammer", "saw", "pressWall", "piston", "spring", "toaster"};
-
 // Each makes a new template (SceneObject::CreateTemplate) in the current scene.
 ty::SceneObject& BuildHammerTemplate();
 ty::SceneObject& BuildSawTemplate();
@@ -80,6 +53,18 @@ ty::SceneObject& BuildPressWallTemplate();
 ty::SceneObject& BuildPistonTemplate();
 ty::SceneObject& BuildSpringTemplate();
 ty::SceneObject& BuildToasterTemplate();
+
+struct HazardKind {
+    const char* name;
+    ty::SceneObject& (*build)();
+};
+
+// Every kind, by the name the catalogue and the course files use.
+inline constexpr HazardKind kHazardKinds[] = {
+    {"hammer", &BuildHammerTemplate},       {"saw", &BuildSawTemplate},
+    {"pressWall", &BuildPressWallTemplate}, {"piston", &BuildPistonTemplate},
+    {"spring", &BuildSpringTemplate},       {"toaster", &BuildToasterTemplate},
+};
 
 // The template of a kind by its name, built on the first ask in each scene and shared afterwards; an
 // unknown name is logged and gives null.

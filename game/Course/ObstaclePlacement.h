@@ -32,6 +32,9 @@ class ObstaclePlacement : public ty::Component {
     // A hazard on the course was pressed: the player starts moving it.
     virtual void MoveSelectedObstacle(Obstacle* obstacle);
 
+    // Takes the hazard off the course list and destroys it (a bomb that went off, a deleted hazard).
+    virtual void RemoveObstacle(Obstacle* obstacle);
+
     // The course as the save keeps it: each hazard's kind id and world position, in list order.
     using ObstacleSnapshot = std::pair<std::vector<int>, std::vector<SerializableVector3>>;
     virtual ObstacleSnapshot SaveObstacles();

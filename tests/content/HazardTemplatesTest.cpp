@@ -289,8 +289,8 @@ TEST_F(HazardTemplatesTest, AHazardsOwnPartsMakeNoPairsWhileTwoHazardsStillMeet)
     ty::PhysicsWorld& world = *ty::PhysicsWorld::Current();
     std::vector<SceneObject*> clones;
     for (size_t i = 0; i < std::size(content::kHazardKinds); ++i) {
-        SceneObject& clone =
-            ty::Clone(Built(content::kHazardKinds[i]), Vec3(0, 0, 10.0f * float(i)), ty::IdentityRotation());
+        SceneObject& clone = ty::Clone(Built(content::kHazardKinds[i].name), Vec3(0, 0, 10.0f * float(i)),
+                                       ty::IdentityRotation());
         if (auto* behaviour = clone.Get<KestroGames::Tumbleyard::Obstacle>())
             behaviour->SetEnabled(false);
         clones.push_back(&clone);

@@ -17,7 +17,8 @@ std::optional<std::string> ParseEchoedAddress(std::string_view body) {
         body.remove_prefix(1);
     while (!body.empty() && IsSpace(body.back()))
         body.remove_suffix(1);
-    if (body.empty() || body.size() >= kMaxAddressLength)
+    // A NUL inside would end the text early for inet_pton, letting "1.2.3.4\0/x" through.
+    if (body.empty() || body.size() >= kMaxAddressLength || body.find('\0') != std::string_view::npos)
         return std::nullopt;
     const std::string text(body);
     char canonical[INET6_ADDRSTRLEN] = {};

@@ -93,7 +93,7 @@ void BuildStartLoader() {
 // The privacy-options button stays over every scene once the consent platform's form has been met.
 void BuildConsentButton() {
     ty::Canvas& canvas = ty::Canvas::CreateScreen("Consent", kConsentSortOrder);
-    ty::Button& button = MakeButton(canvas.GetTransform(), "Privacy options", "Privacy", Vec2(0.0f, 1.0f),
+    ty::Button& button = MakeButton(canvas.GetTransform(), "Privacy button", "Privacy", Vec2(0.0f, 1.0f),
                                     Vec2(130, -200), Vec2(220, 80));
     button.GetObject().SetActive(false);
     canvas.GetObject().Add<GdprConsent>()._privacyButton = &button;

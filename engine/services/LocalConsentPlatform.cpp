@@ -17,8 +17,9 @@ void LocalConsentPlatform::Deliver(ConsentDone done, ConsentError error) {
 
 void LocalConsentPlatform::Update() {
     // A panel destroyed from outside before it was answered still ends its request.
-    if (panelDone_ && !panel_) {
+    if (panelOpen_ && !panel_) {
         Log::Warning("consent: the panel went away without an answer; nothing is stored");
+        panelOpen_ = false;
         Deliver(std::move(panelDone_), "the panel was closed without an answer");
         panelDone_ = nullptr;
     }
@@ -83,7 +84,7 @@ void LocalConsentPlatform::ShowPrivacyChoices(ConsentDone done) {
 }
 
 void LocalConsentPlatform::OpenPanel(ConsentPanelKind kind, ConsentDone done) {
-    if (panelDone_) {
+    if (panelOpen_) {
         Deliver(std::move(done), "a consent panel is already showing");
         return;
     }
@@ -96,10 +97,11 @@ void LocalConsentPlatform::OpenPanel(ConsentPanelKind kind, ConsentDone done) {
     request.personalisedAds = StoredAnswer().value_or(true);
     request.answer = [this](bool personalisedAds) { Answer(personalisedAds); };
     request.showChoices = [this] {
-        if (!panelDone_)
+        if (!panelOpen_)
             return;
         ConsentDone waiting = std::move(panelDone_);
         panelDone_ = nullptr;
+        panelOpen_ = false;
         if (panel_)
             Destroy(*panel_);
         panel_ = {};
@@ -112,13 +114,15 @@ void LocalConsentPlatform::OpenPanel(ConsentPanelKind kind, ConsentDone done) {
     }
     if (kind == ConsentPanelKind::Form)
         ++formsShown_;
+    panelOpen_ = true;
     Log::Info("consent: showing the {}", kind == ConsentPanelKind::Form ? "consent form" : "privacy options");
     panelDone_ = std::move(done);
 }
 
 void LocalConsentPlatform::Answer(bool personalisedAds) {
-    if (!panelDone_)
+    if (!panelOpen_)
         return;
+    panelOpen_ = false;
     Settings().SetInt(kAnswerKey, personalisedAds ? 1 : 0);
     Log::Info("consent: personalised ads {}", personalisedAds ? "allowed" : "declined");
     if (panel_)

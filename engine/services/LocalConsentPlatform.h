@@ -73,7 +73,8 @@ class LocalConsentPlatform final : public ConsentPlatform {
     LocalConsentOptions options_;
     bool refreshed_ = false;
     Ref<SceneObject> panel_;
-    ConsentDone panelDone_;
+    ConsentDone panelDone_;  // may be empty: a caller need not want the answer
+    bool panelOpen_ = false;
     std::vector<Pending> pending_;
     std::vector<Pending> delivering_;
     int formsShown_ = 0;

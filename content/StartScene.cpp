@@ -25,7 +25,7 @@ using ty::Vec4;
 using namespace ui;
 
 constexpr Vec4 kBackground{0.16f, 0.24f, 0.36f, 1.0f};
-constexpr Vec4 kCard{0.12f, 0.14f, 0.2f, 0.96f};
+constexpr Vec4 kCard{0.12f, 0.14f, 0.2f, 1.0f};
 constexpr int kLoaderSortOrder = 900;
 constexpr int kConsentSortOrder = 950;
 
@@ -113,9 +113,9 @@ void BuildStartScene() {
         true;
     Label(root, "Subtitle", "Getting the course ready", Vec2(0.5f), Vec2(0, 250), Vec2(900, 90), 48.0f);
     ty::Button& options = MakeButton(root, "Privacy options", "Privacy options", Vec2(0.5f, 0.0f),
-                                     Vec2(-230, 120), Vec2(420, 110));
-    ty::Button& policy = MakeButton(root, "Privacy policy", "Privacy policy", Vec2(0.5f, 0.0f),
-                                    Vec2(230, 120), Vec2(420, 110));
+                                     Vec2(0, 260), Vec2(460, 110));
+    ty::Button& policy =
+        MakeButton(root, "Privacy policy", "Privacy policy", Vec2(0.5f, 0.0f), Vec2(0, 120), Vec2(460, 110));
     StartPanels panels = BuildPanels(root);
 
     ty::SceneObject& managers = ty::SceneObject::Create("Privacy manager");

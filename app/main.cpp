@@ -7,6 +7,7 @@
 #include "content/BuildList.h"
 #include "content/DemoCourse.h"
 #include "content/RunMonitor.h"
+#include "content/ServiceSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     double seconds = 60.0;
     uint64_t seed = 1;
-    std::string dataDir, windowSize = "540x960", sceneName, screenshot, reportFile, demoCourse;
+    std::string dataDir, windowSize = "540x960", sceneName, screenshot, reportFile, demoCourse, services;
     double screenshotAt = 0.0;
     int64_t frames = -1;
     bool stats = false;
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the game's random source");
     cli.add_option("--data-dir", dataDir, "the persistent data folder");
     cli.add_option("--window", windowSize, "window size in screen points, WxH (default 540x960)");
-    cli.add_option("--scene", sceneName, "scene to open (default: the first of the build list)");
+    cli.add_option("--scene", sceneName,
+                   "scene to open (default: the start scene, the first of the build list)");
     cli.add_option("--screenshot", screenshot, "write the window as a PNG at --at seconds, then quit");
     cli.add_option("--at", screenshotAt, "game time of the screenshot in seconds")
         ->check(CLI::NonNegativeNumber);
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
     cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
     cli.add_option("--demo-course", demoCourse,
                    "hazard arrangement of the first course (default data/demo-course.json)");
+    cli.add_option("--services", services,
+                   "settings of the outside services, such as the consent step's look-up addresses (default "
+                   "data/services.json)");
     cli.add_option("--render-scale", renderScale,
                    "draw the 3D scene at this share of the window's size, 0.25-1 (default: picked from the "
                    "frame times)")
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
 
     if (!demoCourse.empty())
         content::UseDemoCourseFile(demoCourse);
+    if (!services.empty())
+        content::UseServiceSettingsFile(services);
 
     // Before the engine exists, so a stop at any moment of a headless run finds the handlers; the window
     // loop leaves the signals to SDL.

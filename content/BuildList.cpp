@@ -4,13 +4,15 @@
 #include "content/HazardsScene.h"
 #include "content/ShellScene.h"
 #include "content/ShowcaseScene.h"
+#include "content/StartScene.h"
 #include "engine/core/Scenes.h"
 
 namespace content {
 
 void RegisterScenes() {
-    // Scenes join the list as the game's parts are built.
-    // The first course is the game's first scene: `tumbleyard` opens it by default.
+    // The start scene first (`tumbleyard` opens it), then the course levels, then the development scenes.
+    // The course loader counts on this order (content/CourseLoader.h).
+    ty::Scenes::Register(kStartSceneName, BuildStartScene);
     ty::Scenes::Register(kCourseSceneName, BuildCourseScene);
     ty::Scenes::Register(kShowcaseSceneName, BuildShowcaseScene);
     ty::Scenes::Register("shell", BuildShellScene);

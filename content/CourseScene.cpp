@@ -1,6 +1,7 @@
 #include "content/CourseScene.h"
 
 #include "content/CourseLayers.h"
+#include "content/CourseLoader.h"
 #include "content/CourseSceneHud.h"
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
@@ -156,6 +157,7 @@ void BuildCourseScene() {
     ty::SceneObject& profile = ty::SceneObject::Create("Player", &root);
     auto& player = profile.Add<KestroGames::Player>();
     player.moneyText = hud.money;
+    BuildCourseLoader(player);
 
     BuildCourseScores(root, hud, LoadServiceSettings());
     EnsureCourseSoundManager();

@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ConsentPanel.h"
 #include "content/GameData.h"
 #include "content/LeaderboardPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/services/Browser.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Service.h"
 
 namespace content {
@@ -23,6 +26,26 @@ constexpr size_t kMaxIdLength = 64;          // "leaderboardId", a board file's 
 constexpr size_t kMaxPlayerNameLength = 64;  // "gamesService.playerName"
 constexpr Range kMotorRange{0.0, 1.0};       // "lowMotor", "highMotor": share of full strength
 constexpr Range kRumbleRange{0.0, 10000.0};  // "milliseconds": a rumble of ten seconds at most
+constexpr size_t kMaxAddressLength = 512;    // "privacy.addressEcho", "geolocation", "privacyPage"
+
+std::filesystem::path& ChosenFile() {
+    static std::filesystem::path file;
+    return file;
+}
+
+// An address setting: empty, or an http(s) address; anything else is refused and left empty.
+void ReadAddress(const json& privacy, const char* key, std::string& into, const std::string& file) {
+    std::string address;
+    const ty::JsonFields::Place place{file, "privacy"};
+    if (ty::JsonFields::ReadText(privacy, key, address, kMaxAddressLength, place) !=
+        ty::JsonFields::Outcome::Read)
+        return;
+    if (!address.empty() && !ty::IsWebAddress(address)) {
+        ty::JsonFields::LogRefusal(place, key, privacy[key], "an http:// or https:// address, or \"\"");
+        return;
+    }
+    into = std::move(address);
+}
 
 void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& shape,
                 const std::string& file) {
@@ -40,7 +63,11 @@ void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& s
 }  // namespace
 
 std::filesystem::path ServiceSettingsFile() {
-    return GameDataFile("services.json");
+    return ChosenFile().empty() ? GameDataFile("services.json") : ChosenFile();
+}
+
+void UseServiceSettingsFile(std::filesystem::path file) {
+    ChosenFile() = std::move(file);
 }
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
@@ -74,6 +101,18 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
         for (ty::HapticPreset p : {ty::HapticPreset::RigidImpact, ty::HapticPreset::Success})
             ReadRumble(haptics, p, settings.haptics.shapes[size_t(p)], path);
     }
+    if (root.contains("privacy") && root["privacy"].is_object()) {
+        const json& privacy = root["privacy"];
+        ReadAddress(privacy, "addressEcho", settings.privacy.addressEcho, path);
+        ReadAddress(privacy, "geolocation", settings.privacy.geolocation, path);
+        ReadAddress(privacy, "privacyPage", settings.privacy.privacyPage, path);
+    }
+    if (root.contains("consentPlatform") && root["consentPlatform"].is_object()) {
+        const json& consent = root["consentPlatform"];
+        const ty::JsonFields::Place place{path, "consentPlatform"};
+        ty::JsonFields::ReadSwitch(consent, "formRequired", settings.consent.formRequired, place);
+        ty::JsonFields::ReadSwitch(consent, "failRefresh", settings.consent.failRefresh, place);
+    }
     return settings;
 }
 
@@ -88,6 +127,16 @@ void EnsureServices(ty::Engine& engine, const ServiceSettings& settings) {
         if (!games.showPanel)
             games.showPanel = ShowLeaderboardPanel;
         hub->Emplace<ty::GamesService, ty::LocalGamesService>(std::move(games));
+    }
+    if (!hub->Find<ty::HttpClient>())
+        hub->Emplace<ty::HttpClient, ty::CurlHttpClient>();
+    if (!hub->Find<ty::Browser>())
+        hub->Emplace<ty::Browser, ty::DesktopBrowser>();
+    if (!hub->Find<ty::ConsentPlatform>()) {
+        ty::LocalConsentOptions consent = settings.consent;
+        if (!consent.showPanel)
+            consent.showPanel = ShowConsentPanel;
+        hub->Emplace<ty::ConsentPlatform, ty::LocalConsentPlatform>(std::move(consent));
     }
 }
 

@@ -1,11 +1,13 @@
 // ServiceSettings: the outside services' settings from data/services.json — the leaderboard id, the local
-// games service and the haptics presets — and the installation of the desktop services.
+// games service, the haptics presets, the consent step's addresses and the local consent platform — and
+// the installation of the desktop services.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "engine/services/DesktopHaptics.h"
+#include "engine/services/LocalConsentPlatform.h"
 #include "engine/services/LocalGamesService.h"
 
 namespace ty {
@@ -14,19 +16,31 @@ class Engine;
 
 namespace content {
 
+// Where the consent step looks the player's country up, and the privacy policy page. Empty: not configured
+// (the look-up then counts as failed: outside the EU).
+struct PrivacySettings {
+    std::string addressEcho;
+    std::string geolocation;
+    std::string privacyPage;
+};
+
 struct ServiceSettings {
     std::string leaderboardId;
     ty::LocalGamesServiceOptions games;
     ty::DesktopHapticsOptions haptics;
+    PrivacySettings privacy;
+    ty::LocalConsentOptions consent;
 };
 
 std::filesystem::path ServiceSettingsFile();
+// Reads the settings from `file` from now on instead of data/services.json (`tumbleyard --services`).
+void UseServiceSettingsFile(std::filesystem::path file);
 // Missing values keep their defaults; bad ones (wrong type, outside their range — docs/data-files.md) are
 // logged with the file, the entry and the key, and keep them too.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file = ServiceSettingsFile());
-// Gives the engine a service hub with the desktop haptics and the local games service, keeping any of
-// them already installed (tests install their own). Call it outside a frame's system walk: from a scene
-// builder or set-up.
+// Gives the engine a service hub with the desktop haptics, the local games service, the HTTP client, the
+// browser and the local consent platform, keeping any of them already installed (tests install their own).
+// Call it outside a frame's system walk: from a scene builder or set-up.
 void EnsureServices(ty::Engine& engine, const ServiceSettings& settings);
 
 }  // namespace content

@@ -79,5 +79,38 @@ TEST_F(ServiceSettingsTest, FittingValuesAreTakenAtTheEdgesOfTheirRanges) {
     EXPECT_TRUE(log_->Entries().empty());
 }
 
+TEST_F(ServiceSettingsTest, TheConsentStepsAddressesAreWebAddressesOrNothing) {
+    const struct {
+        const char* value;
+        bool taken;
+    } cases[] = {
+        {"http://127.0.0.1:8080/ip", true},
+        {"https://geo.tumbleyard.example/", true},
+        {"", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"127.0.0.1/ip", false},
+    };
+    for (const char* key : {"addressEcho", "geolocation", "privacyPage"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(key) + " = " + c.value);
+            log_->Clear();
+            const ServiceSettings settings =
+                LoadText(std::string(R"({"privacy": {")") + key + R"(": ")" + c.value + R"("}})");
+            const PrivacySettings& p = settings.privacy;
+            const std::string& read = std::string(key) == "addressEcho"   ? p.addressEcho
+                                      : std::string(key) == "geolocation" ? p.geolocation
+                                                                          : p.privacyPage;
+            EXPECT_EQ(read, c.taken ? c.value : "");
+            EXPECT_EQ(log_->ContainsAt(ty::LogLevel::Warning, "http:// or https:// address"), !c.taken);
+        }
+    }
+    const ServiceSettings shipped = LoadServiceSettings();
+    EXPECT_TRUE(shipped.privacy.addressEcho.empty())
+        << "no look-up service is configured in the shipped file";
+    EXPECT_FALSE(shipped.privacy.privacyPage.empty());
+    EXPECT_TRUE(shipped.consent.formRequired);
+}
+
 }  // namespace
 }  // namespace content

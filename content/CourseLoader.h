@@ -1,0 +1,19 @@
+// CourseLoader: the course scene's start-up parts — the loading overlay (shared by the SceneLoader and the
+// Player's LoadingScreen), the scene loader itself, the triple-tap way back to the start scene and the
+// frame-rate cap (off unless configured).
+#pragma once
+
+namespace KestroGames {
+class Player;
+}
+class SceneLoader;
+
+namespace content {
+
+// Scenes of the build list before the first course (the start scene), and how many course scenes follow.
+inline constexpr int kScenesBeforeCourses = 1;
+inline constexpr int kCourseScenes = 1;
+
+SceneLoader& BuildCourseLoader(KestroGames::Player& player);
+
+}  // namespace content

@@ -226,7 +226,6 @@ void ObstaclePlacement::OnFrame() {
     }
 
     if (ty::Input::PointerReleased()) {
-        OnIsDragging.Raise(false);
         StopShake();
         if (overDeleteArea)
             StopPlacing(true);
@@ -236,6 +235,8 @@ void ObstaclePlacement::OnFrame() {
             PlaceObstacle(pointerOnCourse);
             StopPlacing(false);
         }
+        // Told once the drag is over, so a listener that asks (the store's offers) finds the hand empty.
+        OnIsDragging.Raise(false);
         return;
     }
     if (!ty::Input::PointerHeld())

@@ -3,7 +3,7 @@
 //
 // Ranges (a value outside its range, of the wrong type or not finite is logged with the file and the
 // field, and the default is used):
-//   startingMoney    0 .. 1e9 money units: a new player's wallet          (default 20)
+//   startingMoney    0 .. 1e9 money units: a new player's wallet          (default 10)
 //   lerpSpeed        0.1 .. 1000 m/s: how fast a dragged hazard follows    (default 12)
 //   shakeDuration    0 .. 5 s: one shake of a hazard that may not go there (default 0.25)
 //   shakeMagnitude   0 .. 1 m: its largest step per physics step and axis  (default 0.02)
@@ -14,7 +14,7 @@
 namespace content {
 
 struct CourseEditorTuning {
-    float startingMoney = 20.0f;
+    float startingMoney = 10.0f;
     float lerpSpeed = 12.0f;
     float shakeDuration = 0.25f;
     float shakeMagnitude = 0.02f;

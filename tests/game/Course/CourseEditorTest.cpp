@@ -217,24 +217,39 @@ TEST_F(CourseEditorTest, APressThroughTheStoreStripDoesNotPickAHazardUp) {
 }
 
 TEST_F(CourseEditorTest, ADropInErrorIsRefusedTintedAndShakenAndTheHazardGoesBackWhereTheDragBegan) {
-    SetMoney(1000.0f);
-    Obstacle& saw = BuyAndPlace("saw", Vec3(0, 2.5f, -2));
-    TapOffer(Offer("spring"));
-    Obstacle& spring = Newest();
-    const Vec3 start = spring.GetPosition();
-    // The spring's top plate onto the saw's disc.
-    PressAndDrag(start + SpringGrip(), saw.GetPosition() + SpringGrip() + Vec3(0, -0.3f, 0), 10, 40);
-    ASSERT_TRUE(Placement().isDraggingObstacle);
-    EXPECT_TRUE(spring.error);
-    EXPECT_TRUE(Placement().isShaking);
-    ASSERT_FALSE(spring.meshRenderer.empty());
-    EXPECT_EQ(spring.meshRenderer[0]->Materials()[0], Placement().errorMaterial);
-    Release();
-    EXPECT_FALSE(Placement().isDraggingObstacle);
-    EXPECT_EQ(spring.GetPosition(), start);
-    EXPECT_FALSE(spring.errorChecking) << "put back, and placed there";
-    EXPECT_NE(spring.meshRenderer[0]->Materials()[0], Placement().errorMaterial);
-    EXPECT_EQ(Placement().spawnedObstacles.size(), 2u);
+    // Each pair meets through one side's moving part: the spring's top plate is a kinematic body.
+    const struct {
+        const char* dragged;
+        Vec3 draggedGrip;
+        const char* standing;
+        Vec3 standingGrip;
+    } cases[] = {
+        {"spring", SpringGrip(), "saw", Vec3(0.0f)},
+        {"saw", Vec3(0.0f), "spring", SpringGrip()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dragged << " onto " << c.standing);
+        RestartGame();
+        SetMoney(1000.0f);
+        Obstacle& standing = BuyAndPlace(c.standing, Vec3(0, 2.5f, -2), c.standingGrip);
+        TapOffer(Offer(c.dragged));
+        Obstacle& dragged = Newest();
+        const Vec3 start = dragged.GetPosition();
+        // The dragged hazard's middle onto the top of the standing one's.
+        PressAndDrag(start + c.draggedGrip, standing.GetPosition() + c.draggedGrip + Vec3(0, 0.1f, 0), 10,
+                     40);
+        ASSERT_TRUE(Placement().isDraggingObstacle);
+        EXPECT_TRUE(dragged.error);
+        EXPECT_TRUE(Placement().isShaking);
+        ASSERT_FALSE(dragged.meshRenderer.empty());
+        EXPECT_EQ(dragged.meshRenderer[0]->Materials()[0], Placement().errorMaterial);
+        Release();
+        EXPECT_FALSE(Placement().isDraggingObstacle);
+        EXPECT_EQ(dragged.GetPosition(), start);
+        EXPECT_FALSE(dragged.errorChecking) << "put back, and placed there";
+        EXPECT_NE(dragged.meshRenderer[0]->Materials()[0], Placement().errorMaterial);
+        EXPECT_EQ(Placement().spawnedObstacles.size(), 2u);
+    }
 }
 
 // ---- deleting ----

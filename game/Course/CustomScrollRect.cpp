@@ -1,5 +1,6 @@
 #include "game/Course/CustomScrollRect.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UiRect.h"
 
 namespace KestroGames::Tumbleyard {

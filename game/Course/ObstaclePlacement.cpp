@@ -147,6 +147,7 @@ void ObstaclePlacement::SetSelectedObstacle(const Obstacle& obstacleTemplate) {
         return;
     }
     selectedObstacle = obstacle;
+    dragRefund_ = Refund(*obstacle);
     startPosition = at;
     copy.SetActive(true);
     obstacle->SetConvex(true);
@@ -166,6 +167,7 @@ void ObstaclePlacement::MoveSelectedObstacle(Obstacle* obstacle) {
     OnMoveObstacle.Raise();
     isDraggingObstacle = true;
     selectedObstacle = obstacle;
+    dragRefund_ = Refund(*obstacle);
     const Vec3 pointer = GetMousePos();
     startOffset = obstacle->GetPosition() - pointer;
     MovePreview(pointer);
@@ -187,7 +189,7 @@ void ObstaclePlacement::MovePreview(Vec3 position) {
 void ObstaclePlacement::UpdateObstaclePosition(Vec3 position) {
     Obstacle* obstacle = selectedObstacle.Get();
     ShowDeleteArea(true);
-    const int refund = int(std::lround(std::min(Refund(*obstacle), 2.0e9f)));
+    const int refund = int(std::lround(std::min(dragRefund_, 2.0e9f)));
     if (deleteText && refund != shownRefund_) {
         char text[32];
         const auto end = fmt::format_to_n(text, sizeof(text) - 1, "+ {}", refund).out;
@@ -214,14 +216,11 @@ void ObstaclePlacement::OnFrame() {
     const Vec3 pointerOnCourse = GetMousePos() + moveOffset;
     const ty::Vec2 pointer = ty::Input::PointerPosition();
     overDeleteArea = InsideDeleteRect(pointer);
+    ScaleDeleteArea(overDeleteArea ? kDeleteAreaHoverScale : 1.0f);
     if (overDeleteArea) {
-        if (deleteObstacleButton)
-            deleteObstacleButton->GetTransform().SetLocalScale(Vec3(kDeleteAreaHoverScale));
         if (!isShaking)
             StartShake();
     } else {
-        if (deleteObstacleButton)
-            deleteObstacleButton->GetTransform().SetLocalScale(Vec3(1.0f));
         StopShake();
     }
 
@@ -280,7 +279,7 @@ void ObstaclePlacement::StopPlacing(bool deleteObstacle) {
         Player* player =
             obstacleStore && obstacleStore->player ? obstacleStore->player.Get() : Player::Instance.Get();
         if (player)
-            player->ChangeMoney(Refund(*obstacle), false);
+            player->ChangeMoney(dragRefund_, false);
         ForgetObstacle(*obstacle);
         ty::Destroy(obstacle->GetObject());
         ty::Log::Info("Delete Obstacle");
@@ -347,6 +346,12 @@ void ObstaclePlacement::StopShake() {
 void ObstaclePlacement::ShowDeleteArea(bool shown) {
     if (deleteObstacleButton && deleteObstacleButton->GetObject().IsActive() != shown)
         deleteObstacleButton->GetObject().SetActive(shown);
+}
+
+void ObstaclePlacement::ScaleDeleteArea(float scale) {
+    // Left alone when unchanged, so the interface does not lay the area out again every frame.
+    if (deleteObstacleButton && deleteObstacleButton->GetTransform().LocalScale() != Vec3(scale))
+        deleteObstacleButton->GetTransform().SetLocalScale(Vec3(scale));
 }
 
 void ObstaclePlacement::LowerMinY(float y) {

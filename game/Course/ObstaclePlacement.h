@@ -126,12 +126,15 @@ class ObstaclePlacement : public ty::Component {
     void StartShake();
     void StopShake();
     void ShowDeleteArea(bool shown);
+    void ScaleDeleteArea(float scale);
     void LowerMinY(float y);
     void ForgetObstacle(const Obstacle& obstacle);
     // Half the kind's first price, the refund of a deletion.
     float Refund(const Obstacle& obstacle) const;
 
-    // The delete text's refund, so the label is rewritten only when it changes.
+    // What deleting the hazard in hand pays, worked out when the drag starts (an unknown kind is reported
+    // once, not every frame), and the refund the delete text shows, rewritten only when it changes.
+    float dragRefund_ = 0.0f;
     int shownRefund_ = -1;
 };
 

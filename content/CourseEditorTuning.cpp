@@ -39,7 +39,8 @@ CourseEditorTuning LoadCourseEditorTuning(const std::filesystem::path& file) {
                        file.string());
         return tuning;
     }
-    const fields::Place place{file.string(), "course editor tuning"};
+    const std::string path = file.string();
+    const fields::Place place{path, "course editor tuning"};
     fields::ReadNumber(root, "startingMoney", tuning.startingMoney, kMoneyRange, place);
     fields::ReadNumber(root, "lerpSpeed", tuning.lerpSpeed, kLerpSpeedRange, place);
     fields::ReadNumber(root, "shakeDuration", tuning.shakeDuration, kShakeDurationRange, place);

@@ -306,6 +306,43 @@ TEST_F(CourseEditorTest, ReleasingOverTheDeleteAreaWhileInErrorDeletes) {
     EXPECT_EQ(Wallet().money - money, refund);
 }
 
+TEST_F(CourseEditorTest, AHazardTakenOffTheCourseLeavesTheListAndEndsItsDrag) {
+    const struct {
+        const char* name;
+        bool dragged;
+        bool byRemoveObstacle;  // false: destroyed by something that does not tell the controller
+    } cases[] = {
+        {"standing, removed", false, true},
+        {"in hand, removed", true, true},
+        {"in hand, destroyed", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartGame();
+        SetMoney(1000.0f);
+        BuyAndPlace("saw", Vec3(0, 2, 0));
+        Obstacle& gone = BuyAndPlace("saw", Vec3(0, -1, 2));
+        const ty::Ref<Obstacle> ref = &gone;
+        if (c.dragged)
+            PressAndDrag(gone.GetPosition(), gone.GetPosition() + Vec3(0, 1, 0), 5);
+        ASSERT_EQ(Placement().isDraggingObstacle, c.dragged);
+        EventCounts events;
+        if (c.byRemoveObstacle)
+            Placement().RemoveObstacle(&gone);
+        else
+            ty::Destroy(gone.GetObject());
+        RunFrames(2);
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(Placement().isDraggingObstacle);
+        EXPECT_EQ(events.draggingOff, c.dragged ? 1 : 0);
+        EXPECT_TRUE(Offer("saw").buyButton->IsInteractable()) << "the store sells again";
+        if (c.byRemoveObstacle) {
+            EXPECT_EQ(Placement().SaveObstacles().first.size(), 1u);
+        }
+        Release();
+    }
+}
+
 // ---- saving and loading ----
 
 TEST_F(CourseEditorTest, ASaveRightAfterAPurchaseKeepsTheWaitingHazardAtItsSpawnSpotPlacedAfterARestart) {

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "stop after this many frames");
     cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
     cli.add_option("--demo-course", demoCourse,
-                   "hazard arrangement of the first course (default data/demo-course.json)");
+                   "build the first course from this fixed hazard arrangement (like data/demo-course.json) "
+                   "instead of the player's own course");
     cli.add_option("--services", services,
                    "settings of the outside services, such as the consent step's look-up addresses (default "
                    "data/services.json)");

@@ -291,7 +291,7 @@ void Obstacle::ErrorPlacing(bool value, const ty::MaterialRef& errorMaterial) {
 // ---- press ----
 
 void Obstacle::OnPressed() {
-    // Before the course editor exists there is nobody to hand the hazard to.
+    // A scene without a placement controller has nobody to hand the hazard to.
     if (ObstaclePlacement* placement = ObstaclePlacement::Instance.Get())
         placement->MoveSelectedObstacle(this);
 }

@@ -15,4 +15,8 @@ class ResetScene : public ty::Component {
 
     void OnFirstFrame() override;
     void OnFrame() override;
+
+  private:
+    // A tap on the interface is the player using it: three quick purchases are no wish to leave.
+    static bool OnWidget();
 };

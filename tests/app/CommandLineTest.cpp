@@ -1,4 +1,5 @@
-// The executable itself: command-line values it must refuse, and stop signals in a headless run.
+// The executable itself: command-line values it must refuse, the course a headless run plays, and stop
+// signals in a headless run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -98,6 +99,28 @@ std::string ReadAll(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+TEST(CommandLineTest, AHeadlessRunPlaysThePlayersOwnCourseUnlessADemoArrangementIsAskedFor) {
+    const struct {
+        std::string arguments;
+        bool paid;
+    } cases[] = {
+        // A new player's course is empty: the figure tumbles, nothing knocks coins out of it.
+        {"", false},
+        {"--demo-course '" + std::string(TUMBLEYARD_GAME_DATA_DIR) + "/demo-course.json'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const fs::path data = FreshFolder("own-course");
+        const RunResult run =
+            RunGame("--headless --seconds 30 --data-dir '" + data.string() + "' " + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find("launches"), std::string::npos) << run.output.substr(0, 2000);
+        EXPECT_EQ(run.output.find("coins paid 0,") == std::string::npos, c.paid)
+            << run.output.substr(0, 2000);
+        fs::remove_all(data);
+    }
 }
 
 TEST(CommandLineTest, AHeadlessRunStopsCleanlyThroughTheQuitPathOnAStopSignal) {

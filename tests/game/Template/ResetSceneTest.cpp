@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Template/SceneFlowFixture.h"
 
 namespace {
@@ -13,6 +18,8 @@ using ty::testing::FakeCourseSave;
 
 class ResetSceneTest : public ty::testing::SceneFlowTest {
   protected:
+    // The interface is there to be tapped, as in the game.
+    void AddSystems(ty::Engine& engine) override { engine.AddSystem<ty::UiSystem>(); }
     void StartInCourse() {
         RegisterScenes({{"start", [] {}}, {"course", [] {
                                                ty::SceneObject::Create("reset").Add<ResetScene>();
@@ -77,6 +84,27 @@ TEST_F(ResetSceneTest, WithNoSaveConnectedTheWayBackStillWorksAndSaysSo) {
     RunFrames(1);
     EXPECT_EQ(Active(), 0);
     EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning, "left unsaved"));
+}
+
+TEST_F(ResetSceneTest, QuickTapsOnAButtonAreTheButtonsAndNeverLeaveTheCourse) {
+    RegisterScenes({{"start", [] {}}, {"course", [] {
+                                           ty::SceneObject::Create("reset").Add<ResetScene>();
+                                           ty::SceneObject::Create("save").Add<FakeCourseSave>();
+                                           ty::Canvas& canvas = ty::Canvas::CreateScreen("Canvas", 0);
+                                           ty::SceneObject& buy =
+                                               ty::SceneObject::Create("Buy", &canvas.GetTransform());
+                                           buy.Add<ty::UiRect>().SetSize({4000.0f, 4000.0f});
+                                           buy.Add<ty::Image>();
+                                           buy.Add<ty::Button>();
+                                       }}});
+    FakeCourseSave::Reset();
+    GetEngine().GetScenes().LoadNow(1);
+    RunFrames(1);
+    for (int i = 0; i < 5; ++i)
+        Tap();
+    RunFrames(2);
+    EXPECT_EQ(Active(), 1) << "five quick purchases stay on the course";
+    EXPECT_TRUE(FakeCourseSave::savedInScene.empty());
 }
 
 }  // namespace

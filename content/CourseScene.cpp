@@ -76,10 +76,7 @@ void BuildGround() {
     Block("Ramp 3", {0.0f, 4.1f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
     Block("Landing floor", {0.0f, CourseLayout::kFloorTop - 0.5f, 0.0f}, {2.0f, 1.0f, 40.0f}, 0.0f, grass,
           L::Ground);
-    // Invisible side walls keep the figure and the coins near the course plane.
-    const float x = CourseLayout::kWallHalfGap + 0.1f;
-    Block("Wall left", {-x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
-    Block("Wall right", {x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
+    BuildCourseSideWalls();
 }
 
 // Fire that shows while the figure burns: it rides on the hips.

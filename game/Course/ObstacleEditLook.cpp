@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleLayers.h"
 
@@ -103,6 +104,8 @@ void ObstacleEditLook::SetConvex(bool value) {
             convex.SetMesh(mesh->GetMesh());
             convex.SetConvex(true);
             PutOnLayer(copy, LayerIndex(L::kIgnoreRagdoll, self));
+            // While the real shape is off, the copy is what a press on the hazard finds.
+            copy.Add<DragObstacleHelper>().obstacle = &obstacle_;
             obstacle_.childCollider = &copy;
             mesh->SetEnabled(!value);
             continue;

@@ -15,6 +15,7 @@
 #include "content/CourseStage.h"
 #include "content/GameSystems.h"
 #include "content/HazardTemplates.h"
+#include "content/ObstacleCatalogueFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +25,7 @@
 #include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
+#include "game/Course/ObstacleTemplates.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -84,41 +86,46 @@ ScreenRect OnScreen(const ty::Camera& camera, const ty::Bounds& local, const ty:
     return r;
 }
 
+// A point to aim at: a cell of a grid over one drawn part's rectangle on screen.
 struct Aim {
-    std::string part;
-    Vec2 screen;
+    const ty::MeshRenderer* part;
+    Vec2 cell;
 };
 
-// Points on each drawn part: a grid over the part's rectangle on screen, kept where the camera's ray
-// through it meets the part's own triangles (so a point between a toaster's feet is no point on them).
-std::vector<Aim> PointsOnVisibleParts(const ty::Camera& camera, const SceneObject& hazard,
-                                      std::vector<std::string>& partsWithoutPoints) {
+// At least a point across on screen.
+bool Shows(const ty::Camera& camera, const ty::MeshRenderer& part) {
+    const ty::MeshRef& mesh = part.DrawnMesh();
+    if (!part.IsActiveAndEnabled() || !mesh || mesh->indices.empty())
+        return false;
+    const ScreenRect rect = OnScreen(camera, mesh->ComputeBounds(), part.GetTransform().LocalToWorld());
+    return rect.max.x - rect.min.x >= 1.0f && rect.max.y - rect.min.y >= 1.0f;
+}
+
+// Where the aim lies on screen now, if the camera's ray through it meets the part's own triangles there
+// (a point between a toaster's feet is no point on them).
+std::optional<Vec2> OnPart(const ty::Camera& camera, const Aim& aim) {
+    if (!Shows(camera, *aim.part))
+        return std::nullopt;
+    const ty::MeshRef& mesh = aim.part->DrawnMesh();
+    const ty::Mat4 toWorld = aim.part->GetTransform().LocalToWorld();
+    const ScreenRect rect = OnScreen(camera, mesh->ComputeBounds(), toWorld);
+    const Vec2 screen = glm::mix(rect.min, rect.max, aim.cell);
+    if (!RayMeetsMesh(camera.ScreenRay(screen), *mesh, toWorld))
+        return std::nullopt;
+    return screen;
+}
+
+// Three by three cells on every drawn part of the hazard.
+std::vector<Aim> GridOnEveryPart(const SceneObject& hazard) {
     static constexpr float kGrid[] = {0.12f, 0.5f, 0.88f};
     std::vector<ty::MeshRenderer*> renderers;
     hazard.FindAllInChildren<ty::MeshRenderer>(renderers, false);
     std::vector<Aim> aims;
     for (const ty::MeshRenderer* renderer : renderers) {
-        const ty::MeshRef& mesh = renderer->DrawnMesh();
-        if (!renderer->IsActiveAndEnabled() || !mesh || mesh->indices.empty())
-            continue;
-        const ty::Mat4 toWorld = renderer->GetTransform().LocalToWorld();
-        const ScreenRect rect = OnScreen(camera, mesh->ComputeBounds(), toWorld);
-        const std::string& name = renderer->GetObject().Name();
-        // Shrunk below a point (a heat light that is off), it shows nothing to press.
-        if (rect.max.x - rect.min.x < 1.0f || rect.max.y - rect.min.y < 1.0f)
-            continue;
-        size_t found = 0;
         for (float fx : kGrid) {
-            for (float fy : kGrid) {
-                const Vec2 screen = glm::mix(rect.min, rect.max, Vec2(fx, fy));
-                if (RayMeetsMesh(camera.ScreenRay(screen), *mesh, toWorld)) {
-                    aims.push_back({name, screen});
-                    ++found;
-                }
-            }
+            for (float fy : kGrid)
+                aims.push_back({renderer, Vec2(fx, fy)});
         }
-        if (found == 0)
-            partsWithoutPoints.push_back(name);
     }
     return aims;
 }
@@ -152,14 +159,19 @@ class HazardPressTest : public ty::testing::EngineTest {
             content::BuildCourseSideWalls();
             camera_ = &content::BuildCourseCamera(content::CourseLayout::CameraPosition(),
                                                   content::CourseLayout::kCameraFieldOfView);
+            // Tuned as on the course, so the kinds move as they do there.
+            KestroGames::Tumbleyard::ObstacleTemplates templates;
+            content::RegisterHazardTemplates(templates);
+            content::LoadObstacleCatalogue(templates);
             placement_ = &SceneObject::Create("Editor").Add<RecordingPlacement>();
             ObstaclePlacement::Instance = placement_;
         });
     }
 
-    // A live copy of the kind, settled for a few frames, then held still (no physics steps, no motion) so
-    // that the points aimed at are where the ray will find the parts.
-    SceneObject& Place(const char* kind, bool editMode) {
+    // A live copy of the kind. Held still (no physics steps, no motion), or left moving with frames of
+    // one physics step each: then the step at the start of a press's frame puts every collider where the
+    // part was drawn when the point was taken, as the frame after a drawn one does in play.
+    SceneObject& Place(const char* kind, bool editMode, bool moving) {
         const SceneObject* t = content::HazardTemplate(kind);
         EXPECT_NE(t, nullptr) << kind;
         SceneObject& hazard = ty::Clone(*t, Spot(), ty::IdentityRotation());
@@ -168,13 +180,19 @@ class HazardPressTest : public ty::testing::EngineTest {
                 obstacle->SetConvex(true);
         }
         RunFrames(3);
-        ty::Time::SetScale(0.0f);
-        RunFrames(1);
+        if (moving) {
+            frame_ = float(ty::Time::PhysicsStep());
+            RunSeconds(0.5, frame_);
+        } else {
+            ty::Time::SetScale(0.0f);
+            RunFrames(1);
+        }
         return hazard;
     }
 
     void Remove(SceneObject& hazard) {
         ty::Time::SetScale(1.0f);
+        frame_ = kFrame;
         ty::Destroy(hazard);
         RunFrames(1);
     }
@@ -183,42 +201,51 @@ class HazardPressTest : public ty::testing::EngineTest {
     std::vector<Obstacle*> PressAt(Vec2 screen) {
         placement_->moved.clear();
         Input().PressAt(screen);
-        RunFrames(1);
+        RunFrames(1, frame_);
         Input().Release();
-        RunFrames(1);
+        RunFrames(1, frame_);
         return placement_->moved;
     }
 
     ty::Camera* camera_ = nullptr;
     RecordingPlacement* placement_ = nullptr;
+    float frame_ = kFrame;
 };
 
 TEST_F(HazardPressTest, APressOnAnyVisiblePartOfEveryKindPicksThatHazardUp) {
     struct Mode {
         const char* name;
         bool edit;
+        bool moving;  // pressed while its parts move on their own (about 4 s of presses)
     };
-    const Mode modes[] = {{"placed", false}, {"being placed", true}};
+    const Mode modes[] = {{"placed", false, false}, {"being placed", true, false}, {"moving", false, true}};
     for (const content::HazardKind& kind : content::kHazardKinds) {
         for (const Mode& mode : modes) {
             SCOPED_TRACE(std::string(kind.name) + ", " + mode.name);
-            SceneObject& hazard = Place(kind.name, mode.edit);
+            SceneObject& hazard = Place(kind.name, mode.edit, mode.moving);
             Obstacle* obstacle = hazard.Get<Obstacle>();
             ASSERT_NE(obstacle, nullptr) << "a hazard without its kind's component cannot be moved";
 
-            std::vector<std::string> hidden;
-            const std::vector<Aim> aims = PointsOnVisibleParts(*camera_, hazard, hidden);
-            EXPECT_TRUE(hidden.empty()) << "no point found on " << hidden.front();
-            EXPECT_GT(aims.size(), 8u);
-            int missed = 0;
+            const std::vector<Aim> aims = GridOnEveryPart(hazard);
+            std::vector<std::string> pressed;
             for (const Aim& aim : aims) {
-                const std::vector<Obstacle*> moved = PressAt(aim.screen);
-                const bool picked = moved.size() == 1 && moved[0] == obstacle;
-                missed += !picked;
-                EXPECT_TRUE(picked) << "a press on " << aim.part << " at (" << aim.screen.x << ", "
-                                    << aim.screen.y << ") asked to move " << moved.size() << " hazards";
+                const std::optional<Vec2> screen = OnPart(*camera_, aim);
+                if (!screen)
+                    continue;
+                pressed.push_back(aim.part->GetObject().Name());
+                const std::vector<Obstacle*> moved = PressAt(*screen);
+                EXPECT_TRUE(moved.size() == 1 && moved[0] == obstacle)
+                    << "a press on " << pressed.back() << " at (" << screen->x << ", " << screen->y
+                    << ") asked to move " << moved.size() << " hazards";
             }
-            EXPECT_EQ(missed, 0) << "of " << aims.size() << " points";
+            // Every part that shows (a heat light that is off does not) had a point on it somewhere.
+            for (size_t i = 0; !mode.moving && i < aims.size(); i += 9) {
+                const std::string& name = aims[i].part->GetObject().Name();
+                if (Shows(*camera_, *aims[i].part)) {
+                    EXPECT_NE(std::find(pressed.begin(), pressed.end(), name), pressed.end()) << name;
+                }
+            }
+            EXPECT_GT(pressed.size(), 8u);
 
             // Beside the hazard there is only sky: the test's presses can miss.
             const ScreenRect all = HazardOnScreen(*camera_, hazard);

@@ -227,22 +227,23 @@ TEST_F(HazardPressTest, APressOnAnyVisiblePartOfEveryKindPicksThatHazardUp) {
             ASSERT_NE(obstacle, nullptr) << "a hazard without its kind's component cannot be moved";
 
             const std::vector<Aim> aims = GridOnEveryPart(hazard);
-            std::vector<std::string> pressed;
+            std::vector<const ty::MeshRenderer*> pressed;
             for (const Aim& aim : aims) {
                 const std::optional<Vec2> screen = OnPart(*camera_, aim);
                 if (!screen)
                     continue;
-                pressed.push_back(aim.part->GetObject().Name());
+                pressed.push_back(aim.part);
                 const std::vector<Obstacle*> moved = PressAt(*screen);
                 EXPECT_TRUE(moved.size() == 1 && moved[0] == obstacle)
-                    << "a press on " << pressed.back() << " at (" << screen->x << ", " << screen->y
-                    << ") asked to move " << moved.size() << " hazards";
+                    << "a press on " << aim.part->GetObject().Name() << " at (" << screen->x << ", "
+                    << screen->y << ") asked to move " << moved.size() << " hazards";
             }
             // Every part that shows (a heat light that is off does not) had a point on it somewhere.
             for (size_t i = 0; !mode.moving && i < aims.size(); i += 9) {
-                const std::string& name = aims[i].part->GetObject().Name();
-                if (Shows(*camera_, *aims[i].part)) {
-                    EXPECT_NE(std::find(pressed.begin(), pressed.end(), name), pressed.end()) << name;
+                const ty::MeshRenderer* part = aims[i].part;
+                if (Shows(*camera_, *part)) {
+                    EXPECT_NE(std::find(pressed.begin(), pressed.end(), part), pressed.end())
+                        << part->GetObject().Name();
                 }
             }
             EXPECT_GT(pressed.size(), 8u);

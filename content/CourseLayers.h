@@ -8,6 +8,8 @@
 // figure and the coins near the course plane and meet nothing else.
 #pragma once
 
+#include <cstdint>
+
 namespace content {
 
 namespace CourseLayer {
@@ -19,6 +21,10 @@ inline constexpr int InverseIgnoreRagdoll = 10;
 inline constexpr int Coin = 11;
 inline constexpr int Wall = 12;
 }  // namespace CourseLayer
+
+// The layers a press on the course can land on: all but the invisible side walls, which stand between the
+// camera and everything on the course plane, and the coins, which fly in front of the hazards they came from.
+inline constexpr uint32_t kPressableLayers = ~((1u << CourseLayer::Wall) | (1u << CourseLayer::Coin));
 
 // Names the layers and sets the collision matrix on the running engine.
 void DefineCourseLayers();

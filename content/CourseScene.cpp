@@ -22,7 +22,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -82,10 +81,7 @@ void BuildGround() {
     Block("Ramp 3", {0.0f, 4.1f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
     Block("Landing floor", {0.0f, CourseLayout::kFloorTop - 0.5f, 0.0f}, {2.0f, 1.0f, 40.0f}, 0.0f, grass,
           L::Ground);
-    // Invisible side walls keep the figure and the coins near the course plane.
-    const float x = CourseLayout::kWallHalfGap + 0.1f;
-    Block("Wall left", {-x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
-    Block("Wall right", {x, 10.0f, 0.0f}, {0.2f, 40.0f, 60.0f}, 0.0f, nullptr, L::Wall);
+    BuildCourseSideWalls();
 }
 
 // Fire that shows while the figure burns: it rides on the hips.
@@ -136,10 +132,6 @@ void BuildCourseScene() {
     ty::Engine& engine = ty::Engine::Current();
     InstallGameSystems(engine);
     DefineCourseLayers();
-    // Presses go through the invisible side walls and the coins to the hazards behind them.
-    if (auto* presses = engine.GetSystem<ty::PressRouter>())
-        presses->pressableLayers =
-            ty::Layers::kAll & ~((1u << CourseLayer::Wall) | (1u << CourseLayer::Coin));
 
     // Built inactive and woken at the end, so every component wakes configured.
     ty::SceneObject& course = ty::SceneObject::Create("Course");

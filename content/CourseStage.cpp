@@ -1,7 +1,11 @@
 #include "content/CourseStage.h"
 
+#include <utility>
+
+#include "content/CourseLayers.h"
 #include "content/CourseScene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +42,17 @@ void BuildCourseSun() {
     ty::Light& light = sun.Add<ty::Light>();
     light.intensity = 0.9f;
     light.shadowArea = 18.0f;
+}
+
+void BuildCourseSideWalls() {
+    const float x = CourseLayout::kWallHalfGap + 0.1f;
+    for (const auto& [name, side] : {std::pair{"Wall left", -1.0f}, std::pair{"Wall right", 1.0f}}) {
+        ty::SceneObject& wall = ty::SceneObject::Create(name);
+        wall.SetLayer(CourseLayer::Wall);
+        wall.GetTransform().SetPosition({side * x, 10.0f, 0.0f});
+        wall.GetTransform().SetEuler({0.0f, 0.0f, 0.0f});
+        wall.Add<ty::BoxCollider>().SetSize({0.2f, 40.0f, 60.0f});
+    }
 }
 
 void BuildCourseBackdrop() {

@@ -1,5 +1,5 @@
 // CourseStage: what every view of the course plane shares — the course camera, the sun, the backdrop
-// behind the plane, and the paint helper for plain materials.
+// behind the plane, the invisible side walls, and the paint helper for plain materials.
 #pragma once
 
 #include "engine/math/Math.h"
@@ -18,5 +18,8 @@ ty::Camera& BuildCourseCamera();
 ty::Camera& BuildCourseCamera(ty::Vec3 position, float fieldOfView);
 void BuildCourseSun();
 void BuildCourseBackdrop();
+// "Wall left" (between the camera and the plane) and "Wall right", on layer "Wall", kWallHalfGap from the
+// plane x = 0: they keep the figure and the coins near the plane. Presses pass through them.
+void BuildCourseSideWalls();
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/GameSystems.h"
 
+#include "content/CourseLayers.h"
 #include "content/ServiceSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -22,7 +23,7 @@ void Ensure(ty::Engine& engine, Args&&... args) {
 void InstallGameSystems(ty::Engine& engine, const GameSystemsOptions& options) {
     // Physics first: its step delivers contacts before anything else looks at the frame.
     Ensure<ty::PhysicsWorld>(engine);
-    Ensure<ty::PressRouter>(engine);
+    Ensure<ty::PressRouter>(engine, kPressableLayers);
     Ensure<ty::SceneGraphics>(engine);
     Ensure<ty::TweenSystem>(engine);
     ty::AudioOptions audio;

@@ -41,8 +41,9 @@ SceneObject& BuildPistonTemplate() {
     Shape("Frame", root, frame, Paint("piston frame blue", {0.2f, 0.45f, 0.85f, 1.0f}, 0.4f), Vec3(0.0f));
     MaterialRef yellow = Paint("piston caps", {1.0f, 0.8f, 0.1f, 1.0f}, 0.4f);
     for (int side = -1; side <= 1; side += 2) {
-        Shape(side < 0 ? "Cap left" : "Cap right", root, Meshes::Box({0.86f, 0.1f, post + 0.06f}), yellow,
-              {0, postTop + 0.05f, float(side) * (halfWidth - 0.5f * post)});
+        // The caps sit on top of the posts' colliders.
+        Pressable(Shape(side < 0 ? "Cap left" : "Cap right", root, Meshes::Box({0.86f, 0.1f, post + 0.06f}),
+                        yellow, {0, postTop + 0.05f, float(side) * (halfWidth - 0.5f * post)}));
     }
 
     MaterialRef headPaint = Paint("piston head", {0.95f, 0.35f, 0.15f, 1.0f}, 0.5f);
@@ -60,6 +61,7 @@ SceneObject& BuildPistonTemplate() {
         piston.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &pistons;
         pistons.movingObjects.emplace_back(&piston.GetTransform());
         Box(piston, {0.7f, headThickness, 0.5f});
+        ForwardPresses(piston);
         Shape("Head", piston, Meshes::Box({0.7f, headThickness, 0.5f}), headPaint, Vec3(0.0f));
         // Long enough to reach down into the base when the piston is out.
         Shape("Rod", piston, Meshes::Cylinder(0.07f, stroke + stub), steel,

@@ -32,7 +32,8 @@ SceneObject& BuildPressWallTemplate() {
     MaterialRef steel = Steel(), dark = DarkSteel();
     MaterialRef yellow = Paint("press yellow", {1.0f, 0.8f, 0.1f, 1.0f}, 0.4f);
     MaterialRef black = Paint("press black", {0.12f, 0.12f, 0.14f, 1.0f}, 0.2f);
-    Shape("Rail", root, Meshes::Box({0.5f, 0.12f, 2.9f}), dark, {0, -0.5f * plateHeight - 0.06f, 0});
+    Pressable(
+        Shape("Rail", root, Meshes::Box({0.5f, 0.12f, 2.9f}), dark, {0, -0.5f * plateHeight - 0.06f, 0}));
     auto& press = root.Add<KestroGames::Tumbleyard::PressWall>();
     for (int side = -1; side <= 1; side += 2) {
         const float out = float(side);
@@ -41,14 +42,18 @@ SceneObject& BuildPressWallTemplate() {
         (side < 0 ? press.leftWall : press.rightWall) = &Kinematic(plate);
         plate.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &press;
         Box(plate, {0.8f, plateHeight, t});
+        ForwardPresses(plate);
         Shape("Face", plate, Meshes::Box({0.8f, plateHeight, t}), yellow, Vec3(0.0f));
         // Black bands across the front edge: the warning paint of a crusher.
         for (int i = 0; i < 4; ++i) {
             Shape("Band", plate, Meshes::Box({0.02f, 0.14f, t + 0.01f}), black,
                   {-0.41f, -0.55f + 0.37f * float(i), 0}, {40.0f * out, 0, 0});
         }
-        Shape("Ram", plate, Meshes::Box({0.6f, 0.9f, 0.3f}), dark, {0, 0, out * (0.5f * t + 0.15f)});
-        Shape("Rod", plate, Meshes::Cylinder(0.09f, 0.3f), steel, {0, 0, out * (0.5f * t + 0.45f)}, kAlongZ);
+        // The ram and its rod stand behind the face, beside its collider; they ride on the plate's body.
+        Pressable(
+            Shape("Ram", plate, Meshes::Box({0.6f, 0.9f, 0.3f}), dark, {0, 0, out * (0.5f * t + 0.15f)}));
+        Pressable(Shape("Rod", plate, Meshes::Cylinder(0.09f, 0.3f), steel, {0, 0, out * (0.5f * t + 0.45f)},
+                        kAlongZ));
     }
     press.distance = HazardLayout::kPressClosingDistance;
     Finish(root);

@@ -31,8 +31,9 @@ SceneObject& BuildSawTemplate() {
     AddHitSounds(root, ty::GameSounds::SawWhirr());
 
     MaterialRef dark = DarkSteel();
-    SceneObject& blade = Shape("Blade", root, HazardMeshes::SawBlade(0.76f, 0.6f, 20, 0.06f),
-                               Paint("saw blade", {0.86f, 0.88f, 0.92f, 1.0f}, 0.95f), Vec3(0.0f));
+    const MeshRef bladeMesh = HazardMeshes::SawBlade(0.76f, 0.6f, 20, 0.06f);
+    SceneObject& blade =
+        Shape("Blade", root, bladeMesh, Paint("saw blade", {0.86f, 0.88f, 0.92f, 1.0f}, 0.95f), Vec3(0.0f));
     blade.Add<SpinningPart>(Vec3(1, 0, 0), 300.0f);
     Shape("Blade face", blade, Meshes::Cylinder(0.5f, 0.08f, 40),
           Paint("saw face", {0.6f, 0.63f, 0.7f, 1}, 0.8f), Vec3(0.0f), kAlongX);
@@ -47,6 +48,11 @@ SceneObject& BuildSawTemplate() {
     Shape("Nut", root, Meshes::Cylinder(0.07f, 0.2f, 6), dark, {-0.03f, 0, 0}, kAlongX);
     Shape("Motor", root, Meshes::Cylinder(0.3f, 0.45f), Paint("saw motor", {0.98f, 0.5f, 0.12f, 1}, 0.4f),
           {0.3f, 0, 0}, kAlongX);
+
+    // The teeth reach past the collider's disc, and while the saw is being placed only its smaller convex
+    // copy stands in. The area is on the root, which holds still while the blade turns.
+    const ty::Bounds bladeBounds = bladeMesh->ComputeBounds();
+    Pressable(root, bladeBounds.Size(), bladeBounds.Center());
 
     auto& saw = root.Add<KestroGames::Tumbleyard::Saw>();
     saw.sphere = &root.GetTransform();

@@ -43,15 +43,18 @@ SceneObject& BuildSpringTemplate() {
     spring.springMesh = &coil.Add<ty::SkinnedMeshRenderer>(
         Meshes::CoilSpring(0.36f, 0.05f, restHeight, 6.0f, 0.15f, extendedHeight),
         Paint("spring coil", {0.82f, 0.84f, 0.9f, 1.0f}, 0.9f));
+    // Around the coil at rest: stretched, its upper turns rise above the area.
+    Pressable(coil);
 
     SceneObject& top = Part("Top plate", root, rest);
     spring.topRb = &Kinematic(top);
     top.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &spring;
     Box(top, {0.8f, 2.0f * plateHalf, 1.3f});
+    ForwardPresses(top);
     Shape("Plate", top, Meshes::Box({0.8f, 2.0f * plateHalf, 1.3f}),
           Paint("spring plate green", {0.25f, 0.8f, 0.35f, 1.0f}, 0.4f), Vec3(0.0f));
-    Shape("Pad", top, Meshes::Box({0.7f, 0.05f, 1.15f}), Paint("spring pad", {0.6f, 0.95f, 0.55f, 1}, 0.2f),
-          {0, plateHalf + 0.025f, 0});
+    Pressable(Shape("Pad", top, Meshes::Box({0.7f, 0.05f, 1.15f}),
+                    Paint("spring pad", {0.6f, 0.95f, 0.55f, 1}, 0.2f), {0, plateHalf + 0.025f, 0}));
     Finish(root);
     Equip(spring);
     return root;

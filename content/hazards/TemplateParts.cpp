@@ -9,7 +9,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Assembly.h"
+#include "engine/press/PressArea.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 
 namespace content::hazard_parts {
@@ -69,6 +71,26 @@ void AddHitSounds(SceneObject& root, const ty::ClipRef& clip) {
 ty::BoxCollider& Solid(SceneObject& root, const HazardMeshes::Piece& block) {
     const ty::Bounds bounds = block.mesh->ComputeBounds();
     return Box(root, bounds.max - bounds.min, block.position + 0.5f * (bounds.min + bounds.max));
+}
+
+void ForwardPresses(SceneObject& part) {
+    if (!part.Get<KestroGames::Tumbleyard::DragObstacleHelper>())
+        part.Add<KestroGames::Tumbleyard::DragObstacleHelper>();
+}
+
+SceneObject& Pressable(SceneObject& shape) {
+    const auto* renderer = shape.Get<ty::MeshRenderer>();
+    const ty::Bounds bounds =
+        renderer && renderer->GetMesh() ? renderer->GetMesh()->ComputeBounds() : ty::Bounds{};
+    return Pressable(shape, bounds.Size(), bounds.Center());
+}
+
+SceneObject& Pressable(SceneObject& part, Vec3 size, Vec3 center) {
+    part.Add<ty::PressArea>(size, center);
+    // The root's own component hears presses on the root.
+    if (part.GetTransform().Parent())
+        ForwardPresses(part);
+    return part;
 }
 
 SceneObject& NewHazard(const char* name) {

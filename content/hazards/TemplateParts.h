@@ -42,6 +42,15 @@ void AddHitSounds(ty::SceneObject& root, const ty::ClipRef& clip);
 // less than the same block as triangles of a concave mesh.
 ty::BoxCollider& Solid(ty::SceneObject& root, const HazardMeshes::Piece& block);
 
+// A part with a collider of its own below the root hands presses on it to the hazard (DragObstacleHelper).
+void ForwardPresses(ty::SceneObject& part);
+// For what is drawn but covered by no collider (an axle, a coil, a rail, feet): a ty::PressArea on the part,
+// which only presses find (the figure, coins, the placement and the physics never see it), and below the
+// root a DragObstacleHelper. The first fits the box around the shape's own mesh; the second takes the box
+// in the part's frame.
+ty::SceneObject& Pressable(ty::SceneObject& shape);
+ty::SceneObject& Pressable(ty::SceneObject& part, ty::Vec3 size, ty::Vec3 center);
+
 // A hazard's frame, triggers and the parts its own code moves never push each other: as one assembly
 // their pairs never reach the narrow phase (they would only cost it, and report contacts nobody wants).
 ty::SceneObject& NewHazard(const char* name);

@@ -81,22 +81,27 @@ SceneObject& BuildToasterTemplate() {
                              Block({-slotHalfX, floor, -slotHalfZ}, {slotHalfX, floor + lining, slotHalfZ})}),
         Paint("toaster slot", {0.08f, 0.06f, 0.06f, 1.0f}, 0.1f), Vec3(0.0f));
     const float rim = 0.05f, rimTop = top + 0.04f;
-    Shape("Slot rim", root,
-          HazardMeshes::Merge(
-              "toaster slot rim",
-              {Block({-slotHalfX - rim, top, -slotHalfZ - rim}, {-slotHalfX, rimTop, slotHalfZ + rim}),
-               Block({slotHalfX, top, -slotHalfZ - rim}, {slotHalfX + rim, rimTop, slotHalfZ + rim}),
-               Block({-slotHalfX, top, -slotHalfZ - rim}, {slotHalfX, rimTop, -slotHalfZ}),
-               Block({-slotHalfX, top, slotHalfZ}, {slotHalfX, rimTop, slotHalfZ + rim})}),
-          chrome, Vec3(0.0f));
+    // The rim's corners and the feet stick out of the shell's boxes.
+    SceneObject& slotRim =
+        Shape("Slot rim", root,
+              HazardMeshes::Merge(
+                  "toaster slot rim",
+                  {Block({-slotHalfX - rim, top, -slotHalfZ - rim}, {-slotHalfX, rimTop, slotHalfZ + rim}),
+                   Block({slotHalfX, top, -slotHalfZ - rim}, {slotHalfX + rim, rimTop, slotHalfZ + rim}),
+                   Block({-slotHalfX, top, -slotHalfZ - rim}, {slotHalfX, rimTop, -slotHalfZ}),
+                   Block({-slotHalfX, top, slotHalfZ}, {slotHalfX, rimTop, slotHalfZ + rim})}),
+              chrome, Vec3(0.0f));
+    Pressable(slotRim);
     Shape("Trim", root, Meshes::Box({0.02f, 0.09f, 2.0f * halfLength}), chrome,
           {-halfDepth - 0.01f, 0.32f, 0});
-    Shape("Feet", root,
-          HazardMeshes::Merge("toaster feet", {Block({-0.6f, -0.08f, -0.9f}, {-0.4f, 0, -0.7f}),
-                                               Block({-0.6f, -0.08f, 0.7f}, {-0.4f, 0, 0.9f}),
-                                               Block({0.4f, -0.08f, -0.9f}, {0.6f, 0, -0.7f}),
-                                               Block({0.4f, -0.08f, 0.7f}, {0.6f, 0, 0.9f})}),
-          black, Vec3(0.0f));
+    SceneObject& feet =
+        Shape("Feet", root,
+              HazardMeshes::Merge("toaster feet", {Block({-0.6f, -0.08f, -0.9f}, {-0.4f, 0, -0.7f}),
+                                                   Block({-0.6f, -0.08f, 0.7f}, {-0.4f, 0, 0.9f}),
+                                                   Block({0.4f, -0.08f, -0.9f}, {0.6f, 0, -0.7f}),
+                                                   Block({0.4f, -0.08f, 0.7f}, {0.6f, 0, 0.9f})}),
+              black, Vec3(0.0f));
+    Pressable(feet);
 
     // The lever on the front face, with the slot it runs in, and the browning dial.
     const float leverZ = 0.68f, leverUp = 1.0f, leverDown = 0.5f;
@@ -122,6 +127,7 @@ SceneObject& BuildToasterTemplate() {
     tray.Add<KestroGames::Tumbleyard::ObstaclePartRelay>().obstacle = &toaster;
     const float breadTop = 0.52f, shoulderY = 0.34f;
     Box(tray, {2.0f * slotHalfX - 0.1f, 0.1f, 2.0f * slotHalfZ - 0.1f}, {0, breadTop - 0.05f, 0});
+    ForwardPresses(tray);
     // The slice's face looks at the camera: a pale crumb inside a brown crust.
     auto slice = [&](const char* name, float x0, float x1, float inset) {
         const float round = 0.18f - inset, z = 0.52f - inset;

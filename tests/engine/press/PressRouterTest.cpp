@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/core/Screen.h"
+#include "engine/press/PressArea.h"
 #include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -78,12 +81,146 @@ TEST_F(PressTest, ALayerOutsideThePressableOnesLetsThePressThroughToWhatIsBehind
     SceneObject& back = StaticBox("back", Vec3(2, 0, 0), Vec3(1));
     auto& wallCount = wall.Add<PressCounter>();
     auto& backCount = back.Add<PressCounter>();
-    GetEngine().GetSystem<PressRouter>()->pressableLayers = Layers::kAll & ~(1u << 5);
+    GetEngine().GetSystem<PressRouter>()->SetPressableLayers(Layers::kAll & ~(1u << 5));
     RunFrames(1);
     Input().PressAt(Vec2(Screen::Width() / 2.0f, Screen::Height() / 2.0f));
     RunFrames(1);
     EXPECT_EQ(wallCount.presses, 0);
     EXPECT_EQ(backCount.presses, 1);
+}
+
+// A see-through wall between the camera and the scene (the course's side walls) is on a layer the router
+// passes over; a press then lands on what stands behind it, and only layers the mask leaves out are skipped.
+TEST_F(PressTest, ColliderOnALayerThatIsNotPressableLetsThePressThrough) {
+    const int wallLayer = 12, otherLayer = 9;
+    struct Case {
+        const char* name;
+        uint32_t pressable;
+        int wallOn;
+        bool wallHears;
+    };
+    const Case cases[] = {
+        {"every layer pressable: the wall in front takes it", Layers::kAll, wallLayer, true},
+        {"walls passed over", ~(1u << wallLayer), wallLayer, false},
+        {"another layer left out, the wall still takes it", ~(1u << otherLayer), wallLayer, true},
+        {"the wall moved to a pressable layer takes it again", ~(1u << wallLayer), 0, true},
+    };
+    CourseCamera();
+    SceneObject& wall = StaticBox("wall", Vec3(-2, 0, 0), Vec3(0.2f, 10, 10));
+    SceneObject& box = StaticBox("box", Vec3(0, 0, 0), Vec3(1));
+    auto& wallCount = wall.Add<PressCounter>();
+    auto& boxCount = box.Add<PressCounter>();
+    PressRouter* router = GetEngine().GetSystem<PressRouter>();
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(router->PressableLayers(), Layers::kAll) << "every layer is pressable unless told otherwise";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        router->SetPressableLayers(c.pressable);
+        wall.SetLayer(c.wallOn);
+        wallCount.presses = boxCount.presses = 0;
+        RunFrames(1);
+        Input().PressAt(Vec2(Screen::Width() / 2.0f, Screen::Height() / 2.0f));
+        RunFrames(1);
+        Input().Release();
+        RunFrames(1);
+        EXPECT_EQ(wallCount.presses, c.wallHears ? 1 : 0);
+        EXPECT_EQ(boxCount.presses, c.wallHears ? 0 : 1);
+    }
+}
+
+// A press area is a box in its object's frame: moved, turned and scaled with it, entered from outside at
+// the near face, from inside at once, and never behind the ray's origin.
+TEST_F(PressTest, APressAreaIsABoxInItsObjectsFrame) {
+    struct Case {
+        const char* name;
+        Vec3 position, euler, scale, center;
+        Vec3 from, along;
+        std::optional<float> distance;
+    };
+    const Vec3 x(1, 0, 0), one(1), none(0);
+    const Case cases[] = {
+        {"straight on", none, none, one, none, {-10, 0, 0}, x, 9.5f},
+        {"moved", {0, 0, 3}, none, one, none, {-10, 0, 3}, x, 9.5f},
+        {"moved away from the ray", {0, 0, 3}, none, one, none, {-10, 0, 0}, x, std::nullopt},
+        {"its centre off the object", none, none, one, {0, 2, 0}, {-10, 2, 0}, x, 9.5f},
+        {"scaled up to reach the ray", none, none, Vec3(2), none, {-10, 0.9f, 0}, x, 9.0f},
+        {"too small for the same ray", none, none, one, none, {-10, 0.9f, 0}, x, std::nullopt},
+        {"turned onto its edge", none, {45, 0, 0}, one, none, {-10, 0.65f, 0}, x, 9.5f},
+        {"turned along the ray", none, {0, 90, 0}, {1, 1, 4}, none, {-10, 0, 0}, x, 8.0f},
+        {"from inside", none, none, one, none, {0.2f, 0.1f, 0}, x, 0.0f},
+        {"behind the origin", none, none, one, none, {10, 0, 0}, x, std::nullopt},
+        {"slanted ray",
+         none,
+         none,
+         one,
+         none,
+         {-10, -10, 0},
+         glm::normalize(Vec3(1, 1, 0)),
+         std::sqrt(2.0f) * 9.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = SceneObject::Create("area");
+        o.GetTransform().SetPosition(c.position);
+        o.GetTransform().SetEuler(c.euler);
+        o.GetTransform().SetLocalScale(c.scale);
+        const PressArea& area = o.Add<PressArea>(Vec3(1), c.center);
+        const std::optional<float> d = area.RayDistance(Ray{c.from, c.along});
+        ASSERT_EQ(d.has_value(), c.distance.has_value());
+        if (d) {
+            EXPECT_NEAR(*d, *c.distance, 1e-4f);
+        }
+        Destroy(o);
+        RunFrames(1);
+    }
+}
+
+// Areas fill in where no collider is: the nearer of an area and a collider takes the press, an area that
+// is off, inactive or on a layer that is not pressable takes none.
+TEST_F(PressTest, APressAreaTakesThePressWhenItIsNearerThanAnyCollider) {
+    const int wallLayer = 12;
+    struct Case {
+        const char* name;
+        float areaX;  // the box stands at x = 0; the camera at x = -10
+        bool areaOn, areaActive, areaPressable, box;
+        const char* hears;
+    };
+    const Case cases[] = {
+        {"an area alone", 0.0f, true, true, true, false, "area"},
+        {"an area in front of a box", -2.0f, true, true, true, true, "area"},
+        {"an area behind a box", 2.0f, true, true, true, true, "box"},
+        {"an area switched off", -2.0f, false, true, true, true, "box"},
+        {"an area on an inactive object", 0.0f, true, false, true, false, "nobody"},
+        {"an area on a layer that is not pressable", -2.0f, true, true, false, true, "box"},
+    };
+    CourseCamera();
+    GetEngine().GetSystem<PressRouter>()->SetPressableLayers(~(1u << wallLayer));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& areaObject = SceneObject::Create("area");
+        areaObject.GetTransform().SetPosition(Vec3(c.areaX, 0, 0));
+        areaObject.SetLayer(c.areaPressable ? 0 : wallLayer);
+        auto& area = areaObject.Add<PressArea>(Vec3(0.5f), Vec3(0.0f));
+        area.SetEnabled(c.areaOn);
+        auto& areaCount = areaObject.Add<PressCounter>();
+        SceneObject* box = c.box ? &StaticBox("box", Vec3(0), Vec3(1)) : nullptr;
+        PressCounter* boxCount = box ? &box->Add<PressCounter>() : nullptr;
+        areaObject.SetActive(c.areaActive);
+        RunFrames(1);
+        Input().PressAt(Vec2(Screen::Width() / 2.0f, Screen::Height() / 2.0f));
+        RunFrames(1);
+        Input().Release();
+        RunFrames(1);
+        const std::string heard = areaCount.presses == 1               ? "area"
+                                  : boxCount && boxCount->presses == 1 ? "box"
+                                                                       : "nobody";
+        EXPECT_EQ(heard, c.hears);
+        EXPECT_LE(areaCount.presses + (boxCount ? boxCount->presses : 0), 1);
+        Destroy(areaObject);
+        if (box)
+            Destroy(*box);
+        RunFrames(1);
+    }
 }
 
 TEST_F(PressTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {

@@ -2,6 +2,7 @@
 // a move, and the rotation that holds to the end of the frame.
 #include "engine/core/Screen.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -199,6 +200,34 @@ TEST_F(ObstacleTest, PressingAHazardOrAPartWithTheHelperAsksThePlacementToMoveIt
     ASSERT_EQ(placement.moved.size(), 2u);
     EXPECT_EQ(placement.moved[0], &hazard);
     EXPECT_EQ(placement.moved[1], &hazard);
+}
+
+// While a hazard is being placed its real mesh collider is off and the convex copy stands in: a press on
+// the copy must still pick the hazard up, placed or not.
+TEST_F(EditHazardTest, APressOnTheConvexCopyWhileBeingPlacedPicksTheHazardUp) {
+    ty::SceneObject& cameraObject = ty::SceneObject::Create("camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPositionAndRotation(Vec3(-10, 0, 0), ty::AngleAxis(90.0f, Vec3(0, 1, 0)));
+    ty::Camera& camera = cameraObject.Add<ty::Camera>();
+    auto& placement = ty::SceneObject::Create("editor").Add<NotingPlacement>();
+    ObstaclePlacement::Instance = &placement;
+    RecordingHazard& hazard = Build(false);
+    // Above the plate and the bumper: only the mesh (or its copy) is there.
+    const ty::Vec2 onMeshOnly(camera.WorldToScreen(Vec3(0, 0.3f, 0.3f)));
+    for (bool beingPlaced : {false, true, false, true}) {
+        SCOPED_TRACE(beingPlaced ? "being placed" : "placed");
+        hazard.SetConvex(beingPlaced);
+        RunFrames(1);
+        ty::RayHit hit;
+        ASSERT_TRUE(ty::Physics::RayCast(camera.ScreenRay(onMeshOnly), hit));
+        EXPECT_EQ(&hit.collider->GetObject(), beingPlaced ? hazard.childCollider.Get() : &hazard.GetObject());
+        placement.moved.clear();
+        Input().PressAt(onMeshOnly);
+        RunFrames(1);
+        Input().Release();
+        RunFrames(1);
+        EXPECT_EQ(placement.moved, std::vector<KestroGames::Tumbleyard::Obstacle*>{&hazard});
+    }
 }
 
 TEST_F(ObstacleTest, AHelperWithNoHazardAboveItSaysSo) {

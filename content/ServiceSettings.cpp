@@ -23,6 +23,31 @@ constexpr size_t kMaxIdLength = 64;          // "leaderboardId", a board file's 
 constexpr size_t kMaxPlayerNameLength = 64;  // "gamesService.playerName"
 constexpr Range kMotorRange{0.0, 1.0};       // "lowMotor", "highMotor": share of full strength
 constexpr Range kRumbleRange{0.0, 10000.0};  // "milliseconds": a rumble of ten seconds at most
+// "analytics": the file stays between 4 KiB and 64 MiB, the queue holds 8 to 8192 events (about 0.5 KiB
+// each), and it is written at least every 5 minutes.
+constexpr Range kAnalyticsFileRange{4096.0, 67108864.0};
+constexpr Range kAnalyticsQueueRange{8.0, 8192.0};
+constexpr Range kAnalyticsFlushRange{0.5, 300.0};
+constexpr size_t kMaxCartTypeLength = 64;
+
+void ReadAnalytics(const json& root, ServiceSettings& settings, const std::string& file) {
+    if (!root.contains("analytics") || !root["analytics"].is_object())
+        return;
+    const json& analytics = root["analytics"];
+    const ty::JsonFields::Place place{file, "analytics"};
+    int64_t maxFileBytes = int64_t(settings.analytics.maxFileBytes);
+    if (ty::JsonFields::ReadNumber(analytics, "maxFileBytes", maxFileBytes, kAnalyticsFileRange, place) ==
+        ty::JsonFields::Outcome::Read)
+        settings.analytics.maxFileBytes = size_t(maxFileBytes);
+    int queueCapacity = int(settings.analytics.queueCapacity);
+    if (ty::JsonFields::ReadNumber(analytics, "queueCapacity", queueCapacity, kAnalyticsQueueRange, place) ==
+        ty::JsonFields::Outcome::Read)
+        settings.analytics.queueCapacity = size_t(queueCapacity);
+    ty::JsonFields::ReadNumber(analytics, "flushSeconds", settings.analytics.flushSeconds,
+                               kAnalyticsFlushRange, place);
+    ty::JsonFields::ReadText(analytics, "revenueCartType", settings.revenueCartType, kMaxCartTypeLength,
+                             place);
+}
 
 void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& shape,
                 const std::string& file) {
@@ -74,6 +99,7 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
         for (ty::HapticPreset p : {ty::HapticPreset::RigidImpact, ty::HapticPreset::Success})
             ReadRumble(haptics, p, settings.haptics.shapes[size_t(p)], path);
     }
+    ReadAnalytics(root, settings, path);
     return settings;
 }
 
@@ -89,6 +115,8 @@ void EnsureServices(ty::Engine& engine, const ServiceSettings& settings) {
             games.showPanel = ShowLeaderboardPanel;
         hub->Emplace<ty::GamesService, ty::LocalGamesService>(std::move(games));
     }
+    if (!hub->Find<ty::Analytics>())
+        hub->Emplace<ty::Analytics, ty::LocalAnalytics>(settings.analytics);
 }
 
 }  // namespace content

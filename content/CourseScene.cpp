@@ -5,7 +5,9 @@
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
+#include "content/CourseTutorial.h"
 #include "content/DemoCourse.h"
+#include "content/GameAnalytics.h"
 #include "content/GameSystems.h"
 #include "content/HazardTemplates.h"
 #include "content/Humanoid.h"
@@ -159,6 +161,7 @@ void BuildCourseScene() {
 
     BuildCourseScores(root, hud, LoadServiceSettings());
     EnsureCourseSoundManager();
+    EnsureAnalytics(LoadServiceSettings());
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();
@@ -206,7 +209,10 @@ void BuildCourseScene() {
     pools.walletIcon = hud.walletIcon;
     pools.cameraTarget = &camera.GetTransform();
     pools.wallet = &player;
-    AddParticlePools(pools);
+    const ParticlePools particles = AddParticlePools(pools);
+    BuildCourseTutorial({.worldParent = &root,
+                         .canvas = &hud.canvas->GetTransform(),
+                         .confetti = particles.interfaceParticles});
 
     ty::SceneObject::Create("Run monitor", &root).Add<RunMonitor>();
 

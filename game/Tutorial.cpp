@@ -48,11 +48,10 @@ void Tutorial::OnFirstFrame() {
         EndTutorial();
         return;
     }
+    // A scene without a store (a demo course) simply never gets past the finger.
     if (!Placement())
-        ty::Log::Warning(
-            "Tutorial '{}': no ObstaclePlacement in the scene; the tutorial waits for a purchase that cannot "
-            "come",
-            GetObject().Name());
+        ty::Log::Debug("Tutorial '{}': no ObstaclePlacement in the scene; it waits for a purchase",
+                       GetObject().Name());
     currentStep = TutorialSteps::buyAndPlace;
     Show(stairTutorial, false);
     Show(buyDedoTutorial, false);

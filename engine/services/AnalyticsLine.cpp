@@ -27,18 +27,32 @@ class LineWriter {
         auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
         Raw(std::string_view(digits, size_t(end - digits)));
     }
+    // Seconds with three decimals, from whole milliseconds: cheaper than a floating-point conversion.
     void Seconds(double value) {
-        char digits[40];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
-        if (ec != std::errc())
-            Raw("0");
-        else
-            Raw(std::string_view(digits, size_t(end - digits)));
+        if (!(value >= 0.0) || value > 9.0e15) {
+            Raw("0.000");
+            return;
+        }
+        const auto milliseconds = int64_t(value * 1000.0 + 0.5);
+        Integer(milliseconds / 1000);
+        const int fraction = int(milliseconds % 1000);
+        const char digits[4] = {'.', char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                                char('0' + fraction % 10)};
+        Raw(std::string_view(digits, 4));
     }
     void Text(std::string_view text) {
         Char('"');
         size_t i = 0;
         while (i < text.size()) {
+            // Runs of characters that need no escaping go in one copy.
+            size_t plain = i;
+            while (plain < text.size() && IsPlain(static_cast<unsigned char>(text[plain])))
+                ++plain;
+            if (plain > i) {
+                Raw(text.substr(i, plain - i));
+                i = plain;
+                continue;
+            }
             const auto c = static_cast<unsigned char>(text[i]);
             if (c < 0x80) {
                 Escaped(c);
@@ -60,41 +74,48 @@ class LineWriter {
         Text(key);
         Char(':');
     }
-    // ISO 8601 in UTC with milliseconds, by hand: strftime would consult the time zone on every call.
+    // ISO 8601 in UTC with milliseconds, by hand: strftime would consult the time zone on every call. The
+    // date and time of day are worked out once per second; lines come in bursts within the same second.
     void WallClock(int64_t milliseconds) {
         if (milliseconds < 0)
             milliseconds = 0;
-        const std::time_t seconds = std::time_t(milliseconds / 1000);
-        std::tm parts{};
-        gmtime_r(&seconds, &parts);
-        char text[24];
-        const auto put = [&](size_t at, int value, int width) {
-            for (int k = width - 1; k >= 0; --k, value /= 10)
-                text[at + size_t(k)] = char('0' + value % 10);
-        };
-        put(0, parts.tm_year + 1900, 4);
-        text[4] = '-';
-        put(5, parts.tm_mon + 1, 2);
-        text[7] = '-';
-        put(8, parts.tm_mday, 2);
-        text[10] = 'T';
-        put(11, parts.tm_hour, 2);
-        text[13] = ':';
-        put(14, parts.tm_min, 2);
-        text[16] = ':';
-        put(17, parts.tm_sec, 2);
-        text[19] = '.';
-        put(20, int(milliseconds % 1000), 3);
-        text[23] = 'Z';
+        static int64_t cachedSeconds = -1;
+        static char cached[19];
+        const int64_t seconds = milliseconds / 1000;
+        if (seconds != cachedSeconds) {
+            const std::time_t t = std::time_t(seconds);
+            std::tm parts{};
+            gmtime_r(&t, &parts);
+            const auto put = [](char* at, int value, int width) {
+                for (int k = width - 1; k >= 0; --k, value /= 10)
+                    at[k] = char('0' + value % 10);
+            };
+            put(cached, parts.tm_year + 1900, 4);
+            cached[4] = '-';
+            put(cached + 5, parts.tm_mon + 1, 2);
+            cached[7] = '-';
+            put(cached + 8, parts.tm_mday, 2);
+            cached[10] = 'T';
+            put(cached + 11, parts.tm_hour, 2);
+            cached[13] = ':';
+            put(cached + 14, parts.tm_min, 2);
+            cached[16] = ':';
+            put(cached + 17, parts.tm_sec, 2);
+            cachedSeconds = seconds;
+        }
+        const int ms = int(milliseconds % 1000);
+        const char tail[6] = {'.', char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10), 'Z',
+                              '"'};
         Char('"');
-        Raw(std::string_view(text, sizeof text));
-        Char('"');
+        Raw(std::string_view(cached, sizeof cached));
+        Raw(std::string_view(tail, sizeof tail));
     }
 
     bool Failed() const { return failed_; }
     size_t Length() const { return length_; }
 
   private:
+    static bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
     bool Room(size_t n) {
         if (failed_ || length_ + n > capacity_) {
             failed_ = true;

@@ -7,7 +7,10 @@
 // file's rotation, once per 64 MiB, is the only allocation).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "bench/AllocationCounter.h"
 #include "bench/InstructionWindow.h"
@@ -27,7 +30,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct AnalyticsRig {
     explicit AnalyticsRig(const char* name) {
         ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-        folder = std::filesystem::temp_directory_path() / name;
+        // One folder per process: benchmarks run side by side under callgrind.
+        folder =
+            std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         ty::EngineOptions options;
         options.dataFolder = folder;

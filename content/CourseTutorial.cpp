@@ -123,10 +123,10 @@ CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options) {
     built.finger = &BuildFinger(options);
     // Beside the follow button (bottom right) and beside the zoom bar (right edge).
     built.followHint = &BuildHint(*options.canvas, "Follow hint",
-                                  "Tap Follow to keep the camera\non the ragdoll, tap again\nto look around.",
+                                  "Tap Follow to keep the camera on the ragdoll, tap again to look around.",
                                   Vec2(1.0f, 0.0f), Vec2(-420, 400), built.closeFollowHint);
     built.zoomHint =
-        &BuildHint(*options.canvas, "Zoom hint", "Slide the zoom bar to see\nmore of your course.",
+        &BuildHint(*options.canvas, "Zoom hint", "Slide the zoom bar to see more of your course.",
                    Vec2(1.0f, 0.5f), Vec2(-450, 0), built.closeZoomHint);
 
     tutorial.stairTutorial = built.hand;

@@ -14,7 +14,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiParticleEffect.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
@@ -259,6 +261,20 @@ TEST_F(TutorialTest, AHintStaysEightSecondsUnlessItsCloseButtonHidesItFirst) {
         }
         EXPECT_TRUE(Ended());
         ExpectAllHidden();
+    }
+}
+
+TEST_F(TutorialTest, EachHintsTextFitsItsPanelBesideItsCloseButton) {
+    Build();
+    for (ty::SceneObject* hint : {parts.followHint, parts.zoomHint}) {
+        SCOPED_TRACE(hint->Name());
+        const ty::TextLabel* text = hint->FindInChildren<ty::TextLabel>(true);
+        ASSERT_NE(text, nullptr);
+        const ty::UiRect& box = *text->GetObject().Get<ty::UiRect>();
+        const ty::Vec2 needed = text->PreferredSize();
+        EXPECT_GT(needed.y, 0.0f);
+        EXPECT_LE(needed.y, box.Size().y) << "the text runs out of its panel";
+        EXPECT_LE(needed.x, box.Size().x);
     }
 }
 

@@ -5,8 +5,9 @@
 //
 // Progress events carry {"status","level"} and, when completed, "score"; business events {"currency",
 // "amount","itemType","cartType"} with the item id as "id". Texts are escaped for JSON, and bytes that are
-// not UTF-8 become U+FFFD, so every line reads back. Formatting allocates nothing. Depends on
-// AnalyticsQueue (the record).
+// not UTF-8 become U+FFFD, so every line reads back. Formatting allocates nothing; it keeps the last
+// second's date text for the next line, so call it from the main thread only. Depends on AnalyticsQueue
+// (the record).
 #pragma once
 
 #include <cstddef>

@@ -187,7 +187,7 @@ TEST_F(TutorialTest, AHazardWithinHalfAUnitOfTheTargetIsPlaced) {
     const struct {
         float distance;
         bool placed;
-    } cases[] = {{0.0f, true}, {0.4f, true}, {0.49f, true}, {0.6f, false}, {3.0f, false}};
+    } cases[] = {{0.0f, true}, {0.4f, true}, {0.49f, true}, {0.5f, false}, {0.6f, false}, {3.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         Build();

@@ -8,7 +8,9 @@
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
+#include "content/CourseTutorial.h"
 #include "content/DemoCourse.h"
+#include "content/GameAnalytics.h"
 #include "content/GameSystems.h"
 #include "content/HazardTemplates.h"
 #include "content/Humanoid.h"
@@ -34,7 +36,9 @@
 #include "engine/ui/UiRect.h"
 #include "game/Course/BurningRagdoll.h"
 #include "game/Course/FollowBottomPlane.h"
+#include "game/Course/ObstacleStore.h"
 #include "game/Course/ObstacleTemplates.h"
+#include "game/Course/ObstacleUI.h"
 #include "game/Course/Ragdoll.h"
 #include "game/Course/RagdollCollisionHandler.h"
 #include "game/Course/RagdollPropulsion.h"
@@ -168,6 +172,7 @@ void BuildCourseScene() {
 
     BuildCourseScores(root, hud, LoadServiceSettings());
     EnsureCourseSoundManager();
+    EnsureAnalytics(LoadServiceSettings());
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();
@@ -215,7 +220,7 @@ void BuildCourseScene() {
     pools.walletIcon = hud.walletIcon;
     pools.cameraTarget = &camera.GetTransform();
     pools.wallet = &player;
-    AddParticlePools(pools);
+    const ParticlePools particles = AddParticlePools(pools);
 
     ty::SceneObject::Create("Run monitor", &root).Add<RunMonitor>();
 
@@ -231,6 +236,17 @@ void BuildCourseScene() {
 
     course.SetActive(true);
     ActivateCourseStore(store);
+
+    // The finger points at the offer a new wallet can pay for: the cheapest one.
+    KestroGames::Tumbleyard::ObstacleUI* cheapest = nullptr;
+    for (const ty::Ref<KestroGames::Tumbleyard::ObstacleUI>& offer : store.store->obstacleUIs) {
+        if (offer && offer->buyButton && (!cheapest || offer->currentPrice < cheapest->currentPrice))
+            cheapest = offer.Get();
+    }
+    BuildCourseTutorial({.worldParent = &root,
+                         .canvas = &hud.canvas->GetTransform(),
+                         .confetti = particles.interfaceParticles,
+                         .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr});
 }
 
 }  // namespace content

@@ -47,6 +47,32 @@ void ReadAddress(const json& privacy, const char* key, std::string& into, const 
     into = std::move(address);
 }
 
+// "analytics": the file stays between 4 KiB and 64 MiB, the queue holds 8 to 8192 events (about 0.5 KiB
+// each), and it is written at least every 5 minutes.
+constexpr Range kAnalyticsFileRange{4096.0, 67108864.0};
+constexpr Range kAnalyticsQueueRange{8.0, 8192.0};
+constexpr Range kAnalyticsFlushRange{0.5, 300.0};
+constexpr size_t kMaxCartTypeLength = 64;
+
+void ReadAnalytics(const json& root, ServiceSettings& settings, const std::string& file) {
+    if (!root.contains("analytics") || !root["analytics"].is_object())
+        return;
+    const json& analytics = root["analytics"];
+    const ty::JsonFields::Place place{file, "analytics"};
+    int64_t maxFileBytes = int64_t(settings.analytics.maxFileBytes);
+    if (ty::JsonFields::ReadNumber(analytics, "maxFileBytes", maxFileBytes, kAnalyticsFileRange, place) ==
+        ty::JsonFields::Outcome::Read)
+        settings.analytics.maxFileBytes = size_t(maxFileBytes);
+    int queueCapacity = int(settings.analytics.queueCapacity);
+    if (ty::JsonFields::ReadNumber(analytics, "queueCapacity", queueCapacity, kAnalyticsQueueRange, place) ==
+        ty::JsonFields::Outcome::Read)
+        settings.analytics.queueCapacity = size_t(queueCapacity);
+    ty::JsonFields::ReadNumber(analytics, "flushSeconds", settings.analytics.flushSeconds,
+                               kAnalyticsFlushRange, place);
+    ty::JsonFields::ReadText(analytics, "revenueCartType", settings.revenueCartType, kMaxCartTypeLength,
+                             place);
+}
+
 void ReadRumble(const json& haptics, ty::HapticPreset preset, ty::RumbleShape& shape,
                 const std::string& file) {
     const std::string name(ty::HapticPresetName(preset));
@@ -113,6 +139,7 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file) {
         ty::JsonFields::ReadSwitch(consent, "formRequired", settings.consent.formRequired, place);
         ty::JsonFields::ReadSwitch(consent, "failRefresh", settings.consent.failRefresh, place);
     }
+    ReadAnalytics(root, settings, path);
     return settings;
 }
 
@@ -138,6 +165,8 @@ void EnsureServices(ty::Engine& engine, const ServiceSettings& settings) {
             consent.showPanel = ShowConsentPanel;
         hub->Emplace<ty::ConsentPlatform, ty::LocalConsentPlatform>(std::move(consent));
     }
+    if (!hub->Find<ty::Analytics>())
+        hub->Emplace<ty::Analytics, ty::LocalAnalytics>(settings.analytics);
 }
 
 }  // namespace content

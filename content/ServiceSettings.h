@@ -1,12 +1,13 @@
 // ServiceSettings: the outside services' settings from data/services.json — the leaderboard id, the local
-// games service, the haptics presets, the consent step's addresses and the local consent platform — and
-// the installation of the desktop services.
+// games service, the haptics presets, the consent step's addresses, the local consent platform and the
+// local analytics file — and the installation of the desktop services.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "engine/services/DesktopHaptics.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalConsentPlatform.h"
 #include "engine/services/LocalGamesService.h"
 
@@ -30,6 +31,9 @@ struct ServiceSettings {
     ty::DesktopHapticsOptions haptics;
     PrivacySettings privacy;
     ty::LocalConsentOptions consent;
+    ty::LocalAnalyticsOptions analytics;
+    // The ad network named as the cart type of revenue reports.
+    std::string revenueCartType = "local ad network";
 };
 
 std::filesystem::path ServiceSettingsFile();
@@ -39,8 +43,8 @@ void UseServiceSettingsFile(std::filesystem::path file);
 // logged with the file, the entry and the key, and keep them too.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& file = ServiceSettingsFile());
 // Gives the engine a service hub with the desktop haptics, the local games service, the HTTP client, the
-// browser and the local consent platform, keeping any of them already installed (tests install their own).
-// Call it outside a frame's system walk: from a scene builder or set-up.
+// browser, the local consent platform and the local analytics, keeping any of them already installed
+// (tests install their own). Call it outside a frame's system walk: from a scene builder or set-up.
 void EnsureServices(ty::Engine& engine, const ServiceSettings& settings);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GameAnalytics.h"
 #include "content/ServiceSettings.h"
 #include "content/UiKit.h"
 #include "engine/audio/AudioSystem.h"
@@ -96,6 +97,7 @@ void BuildShellScene() {
     const ServiceSettings settings = LoadServiceSettings();
     EnsureServices(engine, settings);
     EnsureShellSystems(engine);
+    EnsureAnalytics(settings);
 
     // Everything is wired up while inactive, so every component wakes configured.
     ty::Canvas& canvas = ty::Canvas::CreateScreen("Shell canvas");

@@ -320,7 +320,7 @@ bool SettingsStore::Has(std::string_view key) {
 
 int SettingsStore::GetInt(std::string_view key, int def) {
     if (const DeferredWrite* waiting = FindDeferred(key))
-        return int(waiting->value);
+        return waiting->kind == Kind::Int ? int(waiting->value) : def;
     int result = def;
     if (FindValue(key, Kind::Int)) {
         result = SaturatedInt(key, sqlite3_column_int64(select_, 1));
@@ -332,9 +332,9 @@ int SettingsStore::GetInt(std::string_view key, int def) {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float def) {
-    // A waiting value is an int: read as another type it gives the default, as a stored one would.
-    if (FindDeferred(key))
-        return def;
+    // A waiting value of another type gives the default, as a stored one would.
+    if (const DeferredWrite* waiting = FindDeferred(key))
+        return waiting->kind == Kind::Float ? float(waiting->real) : def;
     float result = def;
     if (FindValue(key, Kind::Float)) {
         result = float(sqlite3_column_double(select_, 1));
@@ -461,13 +461,25 @@ void SettingsStore::DropAllDeferred() {
 }
 
 bool SettingsStore::SetIntDeferred(std::string_view key, int value) {
+    return Defer(key, Kind::Int, value, 0.0);
+}
+
+bool SettingsStore::SetFloatDeferred(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("SettingsStore: refused to store {} for '{}'; keeping the previous value", value, key);
+        return false;
+    }
+    return Defer(key, Kind::Float, 0, double(value));
+}
+
+bool SettingsStore::Defer(std::string_view key, Kind kind, int64_t value, double real) {
     if (!upsert_) {
         return ReportFailure("write", key);
     }
     DeferredWrite* slot = FindDeferred(key);
     if (!slot && deferredCount_ == deferred_.size() && !CommitDeferred()) {
         // Every slot waits on a database that refuses them: this one is not worth losing too.
-        return SetInt(key, value);
+        return kind == Kind::Int ? SetInt(key, int(value)) : SetFloat(key, float(real));
     }
     if (!slot) {
         for (DeferredWrite& free : deferred_) {
@@ -481,7 +493,9 @@ bool SettingsStore::SetIntDeferred(std::string_view key, int value) {
         if (deferredCount_++ == 0)
             oldestDeferred_ = std::chrono::steady_clock::now();
     }
+    slot->kind = kind;
     slot->value = value;
+    slot->real = real;
     return true;
 }
 
@@ -495,8 +509,11 @@ bool SettingsStore::CommitDeferred() {
     for (DeferredWrite& slot : deferred_) {
         if (!slot.waiting)
             continue;
-        sqlite3_bind_int64(upsert_, 3, slot.value);
-        if (!Upsert(slot.key, Kind::Int, upsert_)) {
+        if (slot.kind == Kind::Float)
+            sqlite3_bind_double(upsert_, 3, slot.real);
+        else
+            sqlite3_bind_int64(upsert_, 3, slot.value);
+        if (!Upsert(slot.key, slot.kind, upsert_)) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }

@@ -3,16 +3,15 @@
 // One SQLite file in WAL mode with synchronous=NORMAL. Every Set commits at once through prepared
 // statements that are compiled once and reused. A write made inside a frame (a run's end) uses
 // SetIntDeferred instead: a direct write costs SQLite heap allocations and a file write on the frame,
-// a deferred one waits in a slot filled when the store opens, reads see it at once, and it reaches the
-// file at the next Checkpoint() or when the engine's end-of-frame CommitDeferredIfDue() finds it old
-// enough. Automatic WAL checkpoints are off because one costs
-// 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead.
-// Each value is stored with its type, and reading it as another type gives the caller's default. An
-// integer stored wider than int reads as the nearest int, with a warning (never wrapped to the other sign).
-// A file that is not a database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never
-// deleted), the error is logged, and the game carries on with a fresh store. If no file can be used at all
-// the store lives in memory for the session. Not thread-safe: use it from the main thread.
-// Depends on SQLite 3 and Log.
+// a deferred one (SetIntDeferred, SetFloatDeferred) waits in a slot filled when the store opens, reads see it
+// at once, and it reaches the file at the next Checkpoint() or when the engine's end-of-frame
+// CommitDeferredIfDue() finds it old enough. Automatic WAL checkpoints are off because one costs 9-17 ms, a
+// visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead. Each value is
+// stored with its type, and reading it as another type gives the caller's default. An integer stored wider
+// than int reads as the nearest int, with a warning (never wrapped to the other sign). A file that is not a
+// database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never deleted), the error is logged,
+// and the game carries on with a fresh store. If no file can be used at all the store lives in memory for the
+// session. Not thread-safe: use it from the main thread. Depends on SQLite 3 and Log.
 #pragma once
 
 #include <chrono>
@@ -48,6 +47,8 @@ class SettingsStore {
     // nothing while the key has at most kDeferredKeyLength characters and fewer than kDeferredSlots other
     // keys wait; past that the waiting writes are committed first. False if the store cannot write at all.
     bool SetIntDeferred(std::string_view key, int value);
+    // The same for a float (a non-finite one is refused, as SetFloat refuses it).
+    bool SetFloatDeferred(std::string_view key, float value);
     // Writes every waiting deferred value in one transaction; they stay waiting if it fails.
     bool CommitDeferred();
     // Commits the deferred writes once the oldest has waited the deferred interval (the engine calls it
@@ -85,9 +86,12 @@ class SettingsStore {
     bool ReportFailure(std::string_view action, std::string_view key);
     struct DeferredWrite {
         std::string key;
+        Kind kind = Kind::Int;
         int64_t value = 0;
+        double real = 0.0;
         bool waiting = false;
     };
+    bool Defer(std::string_view key, Kind kind, int64_t value, double real);
     // The slot waiting for `key`, or null.
     DeferredWrite* FindDeferred(std::string_view key);
     void DropDeferred(std::string_view key);

@@ -5,7 +5,8 @@
 // system: add it with `engine.AddSystem<ServiceHub>()`, then `Provide<Interface>(implementation)`. Game
 // code finds a service with `FindService<Interface>()`, which is null when none was provided — callers
 // log and go on without it. The hub steps every service once per frame (after the components' OnFrame),
-// which is when services deliver the callbacks of earlier requests, on the main thread.
+// which is when services deliver the callbacks of earlier requests, on the main thread; it passes on
+// the application's pause and quit and the moment before a scene load.
 // Depends on the engine core only.
 #pragma once
 
@@ -26,6 +27,8 @@ class Service {
     virtual void Update() {}
     virtual void AppPause(bool /*paused*/) {}
     virtual void AppQuit() {}
+    // Before the running scene's objects go: a moment to write out what is held in memory.
+    virtual void SceneUnloading() {}
 };
 
 class ServiceHub final : public EngineSystem {
@@ -73,6 +76,10 @@ class ServiceHub final : public EngineSystem {
     void AppQuit() override {
         for (auto& entry : entries_)
             entry.service->AppQuit();
+    }
+    void SceneUnloading() override {
+        for (auto& entry : entries_)
+            entry.service->SceneUnloading();
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "game/Course/ObstacleUI.h"
 
+#include "game/Services/Analytics/KestroAnalytics.h"
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -74,6 +76,7 @@ void ObstacleUI::BuyObstacle() {
         return;
     }
     // The sale is made: reported first (at the level it was made at), then paid and counted.
+    Analytics::KestroAnalytics::CustomEvent(obstacleSettings->name, float(level));
     Player::Instance->ChangeMoney(-currentPrice, true);
     ++level;
     SetPrice();

@@ -10,7 +10,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Service.h"
 #include "engine/ui/TextLabel.h"
@@ -19,7 +21,10 @@
 #include "game/Economy/MapDragController.h"
 #include "game/HighScore.h"
 #include "game/LeaderboardManager.h"
+#include "game/Services/Analytics/KestroAnalytics.h"
 #include "game/Template/SoundManager.h"
+#include "game/Template/UiParticlePlayer.h"
+#include "game/Tutorial.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -115,6 +120,40 @@ TEST_F(CourseSceneTest, OneSoundManagerServesEveryLoadOfTheCourse) {
     std::vector<SoundManager*> all;
     ty::FindAll(all, true);
     EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(CourseSceneTest, AnalyticsReportPlayTimeFromTheFirstFrameAcrossLoads) {
+    RunFrames(1);
+    auto* analytics = KestroGames::Analytics::KestroAnalytics::Instance.Get();
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(ty::Settings().GetFloat(KestroGames::Analytics::KestroAnalytics::MinutesPlaytime), 40.0f);
+    LoadCourse();
+    RunFrames(2);
+    EXPECT_EQ(KestroGames::Analytics::KestroAnalytics::Instance.Get(), analytics);
+    std::vector<KestroGames::Analytics::KestroAnalytics*> all;
+    ty::FindAll(all, true);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_EQ(ty::Settings().GetFloat(KestroGames::Analytics::KestroAnalytics::MinutesPlaytime), 40.0f)
+        << "one start, one step";
+    auto* service = dynamic_cast<ty::LocalAnalytics*>(ty::FindService<ty::Analytics>());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->Written(), 1u) << "the scene load wrote the start's event";
+}
+
+TEST_F(CourseSceneTest, AnEmptyCourseStartsTheTutorialWithTheFingerOnScreen) {
+    RunSeconds(1.0);
+    std::vector<Tutorial*> tutorials;
+    ty::FindAll(tutorials, false);
+    ASSERT_EQ(tutorials.size(), 1u);
+    Tutorial& tutorial = *tutorials[0];
+    ASSERT_TRUE(tutorial.buyDedoTutorial && tutorial.stairTutorial && tutorial.targetPosition);
+    EXPECT_TRUE(tutorial.buyDedoTutorial->IsActiveInTree());
+    EXPECT_TRUE(tutorial.confettiPlayer) << "the wallet's particle player plays the confetti";
+    const ty::Rect finger = tutorial.buyDedoTutorial->Get<ty::UiRect>()->ScreenRect();
+    const ty::Vec2 screen(float(ty::Screen::Width()), float(ty::Screen::Height()));
+    EXPECT_TRUE(finger.Center().x > 0.0f && finger.Center().x < screen.x && finger.Center().y > 0.0f &&
+                finger.Center().y < screen.y * 0.5f)
+        << "low on the screen, where the store strip runs";
 }
 
 TEST_F(CourseSceneTest, TheCameraOpensOnTheFigureAndFollowsItUntilThePlayerPans) {

@@ -51,6 +51,11 @@ TEST_F(ServiceSettingsTest, ValuesThatDoNotFitTheirFieldsKeepTheDefaultAndNameTh
         {R"({"gamesService": {"failSignIn": "yes"}})",
          "gamesService: \"failSignIn\" is \"yes\"; it must be true"},
         {R"({"haptics": {"useControllers": 1}})", "haptics: \"useControllers\" is 1"},
+        {R"({"analytics": {"maxFileBytes": 100}})", "analytics: \"maxFileBytes\" is 100"},
+        {R"({"analytics": {"queueCapacity": 1e6}})", "analytics: \"queueCapacity\" is 1000000"},
+        {R"({"analytics": {"queueCapacity": 7}})", "analytics: \"queueCapacity\" is 7"},
+        {R"({"analytics": {"flushSeconds": 0}})", "analytics: \"flushSeconds\" is 0"},
+        {R"({"analytics": {"revenueCartType": 5}})", "analytics: \"revenueCartType\" is 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
@@ -63,6 +68,11 @@ TEST_F(ServiceSettingsTest, ValuesThatDoNotFitTheirFieldsKeepTheDefaultAndNameTh
         EXPECT_TRUE(settings.leaderboardId.empty());
         EXPECT_FALSE(settings.games.failSignIn);
         EXPECT_TRUE(settings.haptics.useControllers);
+        const ty::LocalAnalyticsOptions analytics;
+        EXPECT_EQ(settings.analytics.maxFileBytes, analytics.maxFileBytes);
+        EXPECT_EQ(settings.analytics.queueCapacity, analytics.queueCapacity);
+        EXPECT_EQ(settings.analytics.flushSeconds, analytics.flushSeconds);
+        EXPECT_EQ(settings.revenueCartType, ServiceSettings{}.revenueCartType);
         EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning, "services.json: "));
         EXPECT_TRUE(log_->Contains(c.logged));
         ASSERT_EQ(log_->Entries().size(), 1u);
@@ -76,6 +86,14 @@ TEST_F(ServiceSettingsTest, FittingValuesAreTakenAtTheEdgesOfTheirRanges) {
     EXPECT_EQ(settings.haptics.shapes[0].lowMotor, 0.0f);
     EXPECT_EQ(settings.haptics.shapes[0].highMotor, 1.0f);
     EXPECT_EQ(settings.haptics.shapes[0].milliseconds, 10000u);
+    EXPECT_TRUE(log_->Entries().empty());
+
+    const ServiceSettings analytics = LoadText(
+        R"({"analytics": {"maxFileBytes": 4096, "queueCapacity": 8192, "flushSeconds": 300, "revenueCartType": "x"}})");
+    EXPECT_EQ(analytics.analytics.maxFileBytes, 4096u);
+    EXPECT_EQ(analytics.analytics.queueCapacity, 8192u);
+    EXPECT_EQ(analytics.analytics.flushSeconds, 300.0);
+    EXPECT_EQ(analytics.revenueCartType, "x");
     EXPECT_TRUE(log_->Entries().empty());
 }
 

@@ -274,6 +274,45 @@ TEST_F(SettingsStoreTest, ADeferredIntReadAsAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store.GetText("k", "none"), "none");
 }
 
+TEST_F(SettingsStoreTest, ADeferredFloatReadsBackAsAFloatAndIsStoredAsOne) {
+    struct Case {
+        const char* name;
+        std::function<bool(SettingsStore&)> write;  // after SetFloat("k", 1.5f)
+        bool accepted;
+        float asFloat;  // GetFloat("k", -1), at once and after a reopen
+        int asInt;      // GetInt("k", -1)
+    };
+    const Case cases[] = {
+        {"a deferred float", [](SettingsStore& s) { return s.SetFloatDeferred("k", 80.0f); }, true, 80.0f,
+         -1},
+        {"a deferred int, then a deferred float",
+         [](SettingsStore& s) { return s.SetIntDeferred("k", 4) && s.SetFloatDeferred("k", 2.5f); }, true,
+         2.5f, -1},
+        {"a deferred float, then a deferred int",
+         [](SettingsStore& s) { return s.SetFloatDeferred("k", 2.5f) && s.SetIntDeferred("k", 4); }, true,
+         -1.0f, 4},
+        {"not a number is refused",
+         [](SettingsStore& s) { return s.SetFloatDeferred("k", std::numeric_limits<float>::quiet_NaN()); },
+         false, 1.5f, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        {
+            SettingsStore store(path_);
+            ASSERT_TRUE(store.SetFloat("k", 1.5f));
+            EXPECT_EQ(c.write(store), c.accepted);
+            EXPECT_EQ(store.GetFloat("k", -1.0f), c.asFloat);
+            EXPECT_EQ(store.GetInt("k", -1), c.asInt);
+            EXPECT_EQ(store.GetText("k", "none"), "none");
+            EXPECT_TRUE(store.Checkpoint());
+        }
+        SettingsStore reopened(path_);
+        EXPECT_EQ(reopened.GetFloat("k", -1.0f), c.asFloat);
+        EXPECT_EQ(reopened.GetInt("k", -1), c.asInt);
+    }
+}
+
 TEST_F(SettingsStoreTest, DeferredWritesBeyondTheSlotsAreCommittedNotLost) {
     const int keys = int(SettingsStore::kDeferredSlots) + 1;
     {

@@ -1,0 +1,61 @@
+// CourseTutorial: the first course's tutorial and its scene parts — the finger over the store's buy
+// button, the hand that shows the drag, the target spot on the course, the two camera hints with their
+// close buttons — wired to the confetti player and the placement controller.
+//
+// The finger stands over the buy button when the caller hands it over (`buyButton`); until the store is
+// there it stands at `fingerAnchor` / `fingerPosition` of the canvas, the bottom centre where the store
+// strip runs. The hand and the target spot are world objects in front of the course plane (x = 0) under
+// the tutorial's own object, so they go when it ends.
+#pragma once
+
+#include "engine/math/Math.h"
+
+namespace ty {
+class Button;
+class SceneObject;
+class Transform;
+}  // namespace ty
+namespace KestroGames {
+class UiParticlePlayer;
+namespace Tumbleyard {
+class ObstaclePlacement;
+}
+}  // namespace KestroGames
+class Tutorial;
+
+namespace content {
+
+struct CourseTutorialLayout {
+    // On ramp 1, below the start platform and in view when the course opens: a hazard there meets the
+    // figure on its first tumble.
+    static ty::Vec3 TargetSpot() { return {0.0f, 14.0f, -3.0f}; }
+    // The world pieces stand this far in front of the course plane, towards the camera.
+    static constexpr float kInFront = -1.2f;
+};
+
+struct CourseTutorialOptions {
+    ty::Transform* worldParent = nullptr;  // where the tutorial object goes (null: the scene root)
+    ty::Transform* canvas = nullptr;       // a screen canvas for the finger and the hints (required)
+    KestroGames::UiParticlePlayer* confetti = nullptr;
+    KestroGames::Tumbleyard::ObstaclePlacement* placement = nullptr;  // null: ObstaclePlacement::Instance
+    ty::Transform* buyButton = nullptr;  // the store's buy button; the finger points down at it
+    ty::Vec2 fingerAnchor{0.5f, 0.0f};   // without a buy button: where the store strip will be
+    ty::Vec2 fingerPosition{0.0f, 360.0f};
+    ty::Vec3 targetSpot = CourseTutorialLayout::TargetSpot();
+};
+
+struct CourseTutorial {
+    Tutorial* tutorial = nullptr;
+    ty::SceneObject* finger = nullptr;
+    ty::SceneObject* hand = nullptr;
+    ty::Transform* target = nullptr;
+    ty::SceneObject* followHint = nullptr;
+    ty::SceneObject* zoomHint = nullptr;
+    ty::Button* closeFollowHint = nullptr;
+    ty::Button* closeZoomHint = nullptr;
+};
+
+// Builds the parts hidden and the tutorial on; it starts with its first frame. Null canvas: nothing built.
+CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options);
+
+}  // namespace content

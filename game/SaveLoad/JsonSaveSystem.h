@@ -7,8 +7,11 @@
 // whose name ends with the number and ".json".
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/core/Files.h"
 
 namespace KestroGames {
 
@@ -26,7 +29,10 @@ class JsonSaveSystem {
     static bool Save(const std::string& saveString, const std::string& extension, int saveNumber);
     // The text of the newest file matching "*<saveNumber>.json" (the first listed on equal times), or
     // nothing when none matches.
-    static std::optional<std::string> Load(const std::string& extension, int saveNumber);
+    static std::optional<std::string> Load(const std::string& extension, int saveNumber,
+                                           size_t maxBytes = ty::Files::kMaxReadBytes);
+    // Init, then the path Load reads: the newest file matching "*<saveNumber>.json", or nothing.
+    static std::optional<std::filesystem::path> Choose(const std::string& extension, int saveNumber);
 };
 
 }  // namespace KestroGames

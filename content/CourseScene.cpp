@@ -2,6 +2,7 @@
 
 #include "content/CourseLayers.h"
 #include "content/CourseSceneHud.h"
+#include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
@@ -156,6 +157,7 @@ void BuildCourseScene() {
     ty::SceneObject& profile = ty::SceneObject::Create("Player", &root);
     auto& player = profile.Add<KestroGames::Player>();
     player.moneyText = hud.money;
+    BuildCourseSave(root, player);
 
     BuildCourseScores(root, hud, LoadServiceSettings());
     EnsureCourseSoundManager();

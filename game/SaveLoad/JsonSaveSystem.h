@@ -4,7 +4,8 @@
 // extension is a folder part chosen by the caller ("/KestroGamesSave/" for course saves). SAVE_FOLDER is
 // the running engine's persistent data folder, read at every use so a fresh engine (a test, a restart)
 // never writes into an old one's folder. Writes replace the file atomically. Load picks the newest file
-// whose name ends with the number and ".json".
+// whose name ends with the number and ".json" (Choose names it). Course saves are written through
+// CourseSaveStore, which adds the backup and the handling of damaged files (docs/saves.md).
 #pragma once
 
 #include <filesystem>

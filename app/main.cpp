@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "stop after this many frames");
     cli.add_option("--report", reportFile, "headless: also write the run's summary to this file as JSON");
     cli.add_option("--demo-course", demoCourse,
-                   "hazard arrangement of the first course (default data/demo-course.json)");
+                   "build the first course from this fixed hazard arrangement (like data/demo-course.json) "
+                   "instead of the player's own course");
     cli.add_option("--render-scale", renderScale,
                    "draw the 3D scene at this share of the window's size, 0.25-1 (default: picked from the "
                    "frame times)")

@@ -21,6 +21,7 @@
 #include "bench/ThreadClock.h"
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -40,6 +41,7 @@ constexpr int kCensusEvery = 10;
 using Clock = ty::bench::ThreadClock;
 
 struct Course {
+    content::DemoCourseChoice demo;
     ty::Engine engine;
     explicit Course(const std::filesystem::path& folder) : engine(Options(folder)) {
         content::RegisterScenes();

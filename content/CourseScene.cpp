@@ -1,11 +1,13 @@
 #include "content/CourseScene.h"
 
+#include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
 #include "content/CourseSceneHud.h"
 #include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
+#include "content/CourseStore.h"
 #include "content/DemoCourse.h"
 #include "content/GameSystems.h"
 #include "content/HazardTemplates.h"
@@ -16,9 +18,11 @@
 #include "content/RunMonitor.h"
 #include "content/ServiceSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,6 +40,7 @@
 #include "game/Course/RagdollCollisionHandler.h"
 #include "game/Course/RagdollPropulsion.h"
 #include "game/Economy/MapDragController.h"
+#include "game/Economy/NumberShortener.h"
 #include "game/SaveLoad/Player.h"
 
 namespace content {
@@ -131,6 +136,10 @@ void BuildCourseScene() {
     ty::Engine& engine = ty::Engine::Current();
     InstallGameSystems(engine);
     DefineCourseLayers();
+    // Presses go through the invisible side walls and the coins to the hazards behind them.
+    if (auto* presses = engine.GetSystem<ty::PressRouter>())
+        presses->pressableLayers =
+            ty::Layers::kAll & ~((1u << CourseLayer::Wall) | (1u << CourseLayer::Coin));
 
     // Built inactive and woken at the end, so every component wakes configured.
     ty::SceneObject& course = ty::SceneObject::Create("Course");
@@ -138,11 +147,13 @@ void BuildCourseScene() {
     ty::Transform& root = course.GetTransform();
 
     BuildGround();
-    // The hazards the course starts with: the kinds' templates, tuned from the catalogue, copied into place.
+    // The kinds' templates, tuned from the catalogue: the store sells copies of them. A demo arrangement,
+    // when one is asked for, stands on the course from the start.
     KestroGames::Tumbleyard::ObstacleTemplates templates;
     RegisterHazardTemplates(templates);
-    LoadObstacleCatalogue(templates);
-    PlaceDemoCourse(&root);
+    KestroGames::Tumbleyard::ObstacleCatalogueEntries catalogue = LoadObstacleCatalogue(templates);
+    if (DemoCourseChosen())
+        PlaceDemoCourse(&root);
     BuildCourseSun();
     BuildCourseBackdrop();
     ty::Camera& camera = BuildCourseCamera(CourseLayout::CameraPosition(), CourseLayout::kCameraFieldOfView);
@@ -154,9 +165,13 @@ void BuildCourseScene() {
 
     CourseHud hud = BuildCourseHud();
 
+    // A new player's wallet holds the first purchase; a saved course brings its own wallet.
+    const CourseEditorTuning editorTuning = LoadCourseEditorTuning();
     ty::SceneObject& profile = ty::SceneObject::Create("Player", &root);
     auto& player = profile.Add<KestroGames::Player>();
     player.moneyText = hud.money;
+    player.money = editorTuning.startingMoney;
+    hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
     BuildCourseSave(root, player);
 
     BuildCourseScores(root, hud, LoadServiceSettings());
@@ -212,7 +227,18 @@ void BuildCourseScene() {
 
     ty::SceneObject::Create("Run monitor", &root).Add<RunMonitor>();
 
+    CourseStoreOptions storeOptions;
+    storeOptions.canvas = hud.canvas;
+    storeOptions.worldParent = &root;
+    storeOptions.catalogue = std::move(catalogue);
+    storeOptions.player = &player;
+    storeOptions.camera = &drag;
+    storeOptions.tuning = &editorTuning;
+    storeOptions.minYposition = drag.minYposition;
+    const CourseStore store = BuildCourseStore(storeOptions);
+
     course.SetActive(true);
+    ActivateCourseStore(store);
 }
 
 }  // namespace content

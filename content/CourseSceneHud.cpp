@@ -1,5 +1,6 @@
 #include "content/CourseSceneHud.h"
 
+#include "content/CourseStore.h"
 #include "content/UiKit.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -65,10 +66,13 @@ CourseHud BuildCourseHud() {
     hud.canvas = &canvas;
     ty::Transform& root = canvas.GetTransform();
 
-    // The whole screen below the top bar is where a drag pans the camera.
+    // The whole screen between the top bar and the store strip is where a drag pans the camera.
+    constexpr float kTopBarHeight = 220.0f;
+    constexpr float kStrip = CourseStoreLayout::kStripHeight;
     ty::SceneObject& drag = ty::SceneObject::Create("Drag area", &root);
     hud.dragArea = &drag.Add<ty::UiRect>();
-    hud.dragArea->Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f, -110.0f), Vec2(0.0f, -220.0f));
+    hud.dragArea->Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f, 0.5f * (kStrip - kTopBarHeight)),
+                            Vec2(0.0f, -kTopBarHeight - kStrip));
 
     ty::SceneObject& wallet = Box(root, "Wallet", Vec2(0.0f, 1.0f), Vec2(230, kTopBarY), Vec2(400, 120));
     wallet.Add<ty::Image>().color = kPanel;
@@ -80,7 +84,7 @@ CourseHud BuildCourseHud() {
     hud.score = &Label(root, "Run score", "0", Vec2(0.5f, 1.0f), Vec2(0, kTopBarY), Vec2(300, 120), 80.0f);
     BuildBestPanel(root, hud);
 
-    hud.follow = &MakeButton(root, "Follow", "", Vec2(1.0f, 0.0f), Vec2(-130, 130), Vec2(200, 200));
+    hud.follow = &MakeButton(root, "Follow", "", Vec2(1.0f, 0.0f), Vec2(-130, kStrip + 130), Vec2(200, 200));
     hud.followOn = &Label(hud.follow->GetTransform(), "Following", "Follow\nON", Vec2(0.5f), Vec2(0.0f),
                           Vec2(200), 40.0f)
                         .GetObject();

@@ -50,10 +50,18 @@ bool ReadVector(const json& entry, const char* key, Range range, ty::Vec3& into,
 
 }  // namespace
 
+std::filesystem::path DefaultDemoCourseFile() {
+    return GameDataFile("demo-course.json");
+}
+
 std::filesystem::path DemoCourseFile() {
     if (!ChosenFile().empty())
         return ChosenFile();
-    return GameDataFile("demo-course.json");
+    return DefaultDemoCourseFile();
+}
+
+bool DemoCourseChosen() {
+    return !ChosenFile().empty();
 }
 
 void UseDemoCourseFile(const std::filesystem::path& file) {

@@ -1,4 +1,5 @@
-// DemoCourse: the fixed arrangement of hazards the first course starts with (data/demo-course.json).
+// DemoCourse: a fixed arrangement of hazards (data/demo-course.json) the first course can be built with
+// instead of the player's own course, for tests, benchmarks, screenshots and `tumbleyard --demo-course`.
 // Each entry names a hazard kind, where its template's origin goes and how it is turned (Euler degrees,
 // as Transform::SetEuler reads them); each is a live copy of the kind's tuned template, placed for good
 // (SetConvex(false)), under `parent`.
@@ -34,10 +35,28 @@ struct DemoHazard {
     ty::Vec3 rotation{0.0f};
 };
 
+// The shipped arrangement, data/demo-course.json.
+std::filesystem::path DefaultDemoCourseFile();
+// The arrangement asked for, or the shipped one when none is.
 std::filesystem::path DemoCourseFile();
-// Another arrangement for the course from now on (the executable's --demo-course); empty goes back to
-// data/demo-course.json.
+// The course is built from this arrangement from now on (the executable's --demo-course); empty goes back
+// to the player's own course, which starts empty.
 void UseDemoCourseFile(const std::filesystem::path& file);
+// An arrangement was asked for.
+bool DemoCourseChosen();
+
+// While alive, the first course is built from an arrangement (the shipped one unless told another);
+// afterwards from the player's own course again. Tests and benchmarks that measure a course with hazards
+// on it hold one.
+class DemoCourseChoice {
+  public:
+    explicit DemoCourseChoice(const std::filesystem::path& file = DefaultDemoCourseFile()) {
+        UseDemoCourseFile(file);
+    }
+    ~DemoCourseChoice() { UseDemoCourseFile({}); }
+    DemoCourseChoice(const DemoCourseChoice&) = delete;
+    DemoCourseChoice& operator=(const DemoCourseChoice&) = delete;
+};
 
 // `source` names the text in messages.
 std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view source);

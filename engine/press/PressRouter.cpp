@@ -19,7 +19,7 @@ void PressRouter::AfterInput() {
         return;
     Ray ray = camera->ScreenRay(Input::PointerPosition());
     RayHit hit;
-    if (!Physics::RayCast(ray, hit, camera->Far(), Layers::kAll, true))
+    if (!Physics::RayCast(ray, hit, camera->Far(), pressableLayers, true))
         return;
     SceneObject& target = hit.collider->GetObject();
     Handle handle = target.GetHandle();

@@ -8,8 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleLayers.h"
+#include "game/Course/ObstaclePartRelay.h"
 
 namespace KestroGames::Tumbleyard {
 
@@ -103,6 +105,10 @@ void ObstacleEditLook::SetConvex(bool value) {
             convex.SetMesh(mesh->GetMesh());
             convex.SetConvex(true);
             PutOnLayer(copy, LayerIndex(L::kIgnoreRagdoll, self));
+            // While placing, the copy is the hazard's shape: a press on it picks the hazard up, and what it
+            // touches is the hazard's placement error.
+            copy.Add<DragObstacleHelper>().obstacle = &obstacle_;
+            copy.Add<ObstaclePartRelay>().obstacle = &obstacle_;
             obstacle_.childCollider = &copy;
             mesh->SetEnabled(!value);
             continue;

@@ -15,10 +15,16 @@ class Slider;
 class UiRect;
 }  // namespace ty
 
+namespace KestroGames::Tumbleyard {
+class CustomScrollRect;
+}
+
 class MapDragController : public ty::Component {
   public:
     static inline ty::Ref<MapDragController> Instance;
 
+    // The store's scrolling list: a hazard pressed through it is not picked up (ObstaclePlacement).
+    ty::Ref<KestroGames::Tumbleyard::CustomScrollRect> customScrollRect;
     ty::Ref<ty::Transform> ragdollCharacter;
     bool canDrag = true;
     ty::Ref<ty::Slider> zoomSlider;

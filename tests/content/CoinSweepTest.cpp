@@ -8,6 +8,7 @@
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "content/PoolTemplates.h"
 #include "engine/core/Scenes.h"
 #include "engine/physics/Collider.h"
@@ -41,6 +42,7 @@ struct Slab {
 
 class CoinSweepTest : public ty::testing::EngineTest {
   protected:
+    DemoCourseChoice demo_;
     void SetUp() override {
         EngineTest::SetUp();
         RegisterScenes();

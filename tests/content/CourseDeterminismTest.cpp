@@ -9,6 +9,7 @@
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "engine/core/Scenes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/HeadlessLoop.h"
@@ -82,6 +83,7 @@ uint64_t HashOf(const std::vector<BodyState>& states) {
 
 class CourseDeterminismTest : public ty::testing::EngineTest {
   protected:
+    DemoCourseChoice demo_;
     std::vector<BodyState> RunCourse() {
         RegisterScenes();
         GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));

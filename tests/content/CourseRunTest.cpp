@@ -1,6 +1,8 @@
-// End-to-end runs of the first course with its demo hazards, headless, as `tumbleyard --headless` runs it.
+// End-to-end runs of the first course with its demo hazards, headless, as `tumbleyard --headless
+// --demo-course data/demo-course.json` runs it.
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "content/HazardTemplates.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Scenes.h"
@@ -18,6 +20,7 @@ namespace {
 
 class CourseRunTest : public ty::testing::EngineTest {
   protected:
+    DemoCourseChoice demo_;
     void SetUp() override {
         EngineTest::SetUp();
         RegisterScenes();

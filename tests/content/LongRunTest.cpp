@@ -10,6 +10,7 @@
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "content/RunLimits.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,7 @@ RunSummary RunCourse(uint64_t seed, double seconds) {
         options.dataFolder = folder;
         options.seed = seed;
         ty::Engine engine(options);
+        const DemoCourseChoice demo;
         RegisterScenes();
         engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(kCourseSceneName));
         ty::HeadlessLoop loop(engine);

@@ -71,6 +71,21 @@ TEST_F(PressTest, NearestColliderWinsAndTheOtherObjectsHearNothing) {
     EXPECT_EQ(backCount.presses, 0);
 }
 
+TEST_F(PressTest, ALayerOutsideThePressableOnesLetsThePressThroughToWhatIsBehind) {
+    CourseCamera();
+    SceneObject& wall = StaticBox("glass wall", Vec3(-2, 0, 0), Vec3(0.2f, 10, 10));
+    wall.SetLayer(5);
+    SceneObject& back = StaticBox("back", Vec3(2, 0, 0), Vec3(1));
+    auto& wallCount = wall.Add<PressCounter>();
+    auto& backCount = back.Add<PressCounter>();
+    GetEngine().GetSystem<PressRouter>()->pressableLayers = Layers::kAll & ~(1u << 5);
+    RunFrames(1);
+    Input().PressAt(Vec2(Screen::Width() / 2.0f, Screen::Height() / 2.0f));
+    RunFrames(1);
+    EXPECT_EQ(wallCount.presses, 0);
+    EXPECT_EQ(backCount.presses, 1);
+}
+
 TEST_F(PressTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
     SceneObject& a = SceneObject::Create("a");
     Camera& first = a.Add<Camera>();

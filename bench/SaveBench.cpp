@@ -4,6 +4,9 @@
 // the game's work rather than the disk's (one fsync costs this machine's disk about 5 ms).
 // BM_LoadCourse: one whole load of that save, from the read of the file to the last hazard placed (with a
 // bench placement controller that copies a plain object per hazard, as the real one copies a template).
+// BM_LoadCourseScene: the same load in the real course scene with the real placement controller and store:
+// the file read and checked, and 200 hazards of the catalogue's kinds copied from their templates and
+// placed (the frames the load waits between its steps are the scene's own, not counted).
 // BM_SaveFrame: a frame in which a component asks for the periodic save, as the analytics' play-time step
 // does; allocs_per_frame counts what such a frame takes from the heap: the snapshot's two lists, which the
 // placement controller returns by value (the save's own text, paths and file calls take nothing).
@@ -13,13 +16,20 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "content/BuildList.h"
+#include "content/CourseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
+#include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
+#include "game/Course/ObstacleSettings.h"
+#include "game/Course/ObstacleStore.h"
+#include "game/SaveLoad/CourseSaveStore.h"
 #include "game/SaveLoad/CourseSaveText.h"
+#include "game/SaveLoad/JsonSaveSystem.h"
 #include "game/SaveLoad/Player.h"
 #include "game/SaveLoad/SaveHelper.h"
 
@@ -176,6 +186,48 @@ void BM_LoadCourse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadCourse)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCourseScene(benchmark::State& state) {
+    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
+    ty::EngineOptions options;
+    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-load-scene";
+    std::filesystem::remove_all(options.dataFolder);
+    ty::Engine engine(options);
+    content::RegisterScenes();
+    const int course = engine.GetScenes().IndexOf(content::kCourseSceneName);
+    engine.GetScenes().LoadNow(course);
+    engine.Frame(1.0f / 60.0f);
+    // Saved under a level the scene does not load by itself, so each measured load starts from an empty
+    // course.
+    constexpr int kLevel = 7;
+    std::vector<int> ids;
+    std::vector<SerializableVector3> positions;
+    const auto& kinds = KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleSettings;
+    for (int i = 0; i < kHazards; ++i) {
+        ids.push_back(kinds[size_t(i) % kinds.size()]->obstaclePrefab->id);
+        positions.push_back({0.0f, 30.0f - 3.5f * float(i / 8), -10.0f + 3.5f * float(i % 8)});
+    }
+    std::string text;
+    KestroGames::CourseSaveText::Write(text, 4321.0f, ids, positions);
+    KestroGames::JsonSaveSystem::Save(text, "/KestroGamesSave/", kLevel);
+    KestroGames::CourseBounds bounds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.GetScenes().LoadNow(course);
+        engine.Frame(1.0f / 60.0f);
+        KestroGames::Tumbleyard::ObstaclePlacement& placement =
+            *KestroGames::Tumbleyard::ObstaclePlacement::Instance;
+        state.ResumeTiming();
+        KestroGames::CourseSaveStore store;
+        store.Open("/KestroGamesSave/", kLevel);
+        const std::optional<KestroGames::CourseSave> save = store.Read(bounds);
+        if (save)
+            placement.LoadObstacles(save->ids, save->positions);
+        if (placement.spawnedObstacles.size() != size_t(kHazards))
+            state.SkipWithError("the load did not place every hazard");
+    }
+}
+BENCHMARK(BM_LoadCourseScene)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SaveFrame(benchmark::State& state) {
     SavedCourse course("tumbleyard-bench-save-frame");

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KestroGames::CourseSaveText::Read(text, "save_0.json", KestroGames::CourseBounds{});
     // Whatever was read must make a save again.
     std::string again;
-    KestroGames::CourseSaveText::Write(again, read.save.money.value_or(0.0f), read.save.ids, read.save.positions);
+    KestroGames::CourseSaveText::Write(again, read.save.money.value_or(0.0f), read.save.ids,
+                                       read.save.positions);
     KestroGames::SavePos::FromJson(text, "save_1.json");
     return 0;
 }

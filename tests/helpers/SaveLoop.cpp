@@ -1,7 +1,11 @@
-// tumbleyard_save_loop DATA_FOLDER: loads the course save in DATA_FOLDER through a real SaveHelper, checks
-// that it is one of the loop's courses, prints "ready K" (K: the save it found, 0 for none), then saves
-// course K+1, K+2, ... as fast as it can, printing "saved K" after each, until it is killed. The crash
-// test kills it at random moments and checks what it left.
+// tumbleyard_save_loop DATA_FOLDER: for each line "go" read from its input, forks a saver and prints
+// "saver PID"; the saver loads the course save in DATA_FOLDER through a real SaveHelper, checks that it is
+// one of the loop's courses, prints "ready K" (K: the save it found, 0 for none), then saves course K+1,
+// K+2, ... as fast as it can, printing "saved K" after each, until it is killed. When the saver has ended,
+// "ended PID" follows. The crash test kills each saver with SIGKILL at a random moment and checks what it
+// left. Forking from this process, which has loaded its libraries and done nothing else, spares each of the
+// 200 savers the start of a sanitized executable.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -47,6 +51,8 @@ void Say(const std::string& line) {
         std::_Exit(4);
 }
 
+[[noreturn]] void SaveForEver(const char* folder);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,8 +60,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DATA_FOLDER\n", argv[0]);
         return 2;
     }
+    char command[16];
+    while (std::fgets(command, sizeof command, stdin)) {
+        if (std::string(command) != "go\n")
+            continue;
+        const pid_t saver = ::fork();
+        if (saver < 0)
+            return 5;
+        if (saver == 0)
+            SaveForEver(argv[1]);
+        Say("saver " + std::to_string(saver));
+        int status = 0;
+        ::waitpid(saver, &status, 0);
+        Say("ended " + std::to_string(saver));
+    }
+    return 0;
+}
+
+namespace {
+
+void SaveForEver(const char* folder) {
     ty::EngineOptions options;
-    options.dataFolder = argv[1];
+    options.dataFolder = folder;
     ty::Engine engine(options);
     KestroGames::Player* player = nullptr;
     KestroGames::SaveHelper* helper = nullptr;
@@ -75,7 +101,7 @@ int main(int argc, char** argv) {
         engine.Frame(1.0f / 60.0f);
     if (!helper->IsLoadFinished()) {
         std::fprintf(stderr, "the load did not finish\n");
-        return 3;
+        std::_Exit(3);
     }
     int k = 0;
     if (placement->wasLoaded) {
@@ -85,7 +111,7 @@ int main(int argc, char** argv) {
             placement->loaded.positions != expected.positions) {
             std::fprintf(stderr, "loaded a course that no save of the loop wrote (money %g)\n",
                          player->money);
-            return 3;
+            std::_Exit(3);
         }
     }
     Say("ready " + std::to_string(k));
@@ -99,3 +125,5 @@ int main(int argc, char** argv) {
         Say("saved " + std::to_string(k));
     }
 }
+
+}  // namespace

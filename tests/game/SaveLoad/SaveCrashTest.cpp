@@ -1,7 +1,7 @@
-// The crash test for real: a child process saves a course of about 200 hazards in a loop and is killed with
-// SIGKILL at a random moment (seeded), 200 times over. After every kill the save folder must hold a save
-// that parses and is exactly the last save the child reported or the one it was writing — never a torn,
-// empty or older file — and the next child must load it.
+// The crash test for real: a process saves a course of about 200 hazards in a loop and is killed with
+// SIGKILL at a random moment (seeded), 200 times over (each saver forked by the helper executable). After
+// every kill the save folder must hold a save that parses and is exactly the last save the child reported or
+// the one it was writing — never a torn, empty or older file — and the next child must load it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -30,31 +30,41 @@ constexpr int kKills = 200;
 // The longest a child may take to load before the test gives up on it.
 constexpr int kReadyTimeoutMs = 10000;
 
-// One child: started with its output on a pipe, read line by line.
-class SaveLoopChild {
+// The helper: started once with its input and output on pipes; each "go" makes it fork a saver.
+class SaveLoopHelper {
   public:
-    explicit SaveLoopChild(const fs::path& folder) {
-        int fds[2];
-        if (::pipe(fds) != 0)
+    explicit SaveLoopHelper(const fs::path& folder) {
+        int out[2];
+        int in[2];
+        if (::pipe(out) != 0 || ::pipe(in) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(in[0], STDIN_FILENO);
+            for (int fd : {out[0], out[1], in[0], in[1]})
+                ::close(fd);
             ::execl(TUMBLEYARD_SAVE_LOOP_PATH, TUMBLEYARD_SAVE_LOOP_PATH, folder.c_str(), nullptr);
             std::_Exit(127);
         }
-        ::close(fds[1]);
-        out_ = fds[0];
+        ::close(out[1]);
+        ::close(in[0]);
+        out_ = out[0];
+        in_ = in[1];
     }
-    ~SaveLoopChild() {
-        Kill();
+    ~SaveLoopHelper() {
+        if (in_ >= 0)
+            ::close(in_);  // its input ends: it returns
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
         if (out_ >= 0)
             ::close(out_);
     }
 
     bool Started() const { return pid_ > 0; }
+    bool Go() { return ::write(in_, "go\n", 3) == 3; }
 
     // The next whole line, waiting at most `timeoutMs`; nothing at the end of the output or on time-out.
     std::optional<std::string> Line(int timeoutMs) {
@@ -76,18 +86,10 @@ class SaveLoopChild {
         }
     }
 
-    void Kill() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
   private:
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     std::string buffer_;
 };
 
@@ -101,15 +103,18 @@ TEST(SaveCrashTest, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBeingWritten) {
     fs::create_directories(folder);
     const fs::path save = folder / "KestroGamesSave" / "save_0.json";
     ty::Random random(20261225);
-    int reported = 0;  // the last save a child said it finished
-    int killsAfterASave = 0;
+    int reported = 0;             // the last save a child said it finished
+    int roundsWithSaves = 0;      // rounds in which the child was let finish at least one save
     int killsMidWrite = 0;        // a temporary was left behind
-    int killsAfterTheRename = 0;  // the file held the save the child had not reported yet  // rounds in which
-                                  // the child had saved before it was killed
+    int killsAfterTheRename = 0;  // the file held the save the child had not reported yet
+    SaveLoopHelper child(folder);
+    ASSERT_TRUE(child.Started());
     for (int round = 0; round < kKills; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        SaveLoopChild child(folder);
-        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.Go());
+        const std::optional<std::string> started = child.Line(kReadyTimeoutMs);
+        ASSERT_TRUE(started && started->rfind("saver ", 0) == 0) << started.value_or("no saver");
+        const pid_t saver = Number(*started, "saver");
         const std::optional<std::string> ready = child.Line(kReadyTimeoutMs);
         ASSERT_TRUE(ready && ready->rfind("ready ", 0) == 0)
             << "the child did not load: " << ready.value_or("");
@@ -118,16 +123,30 @@ TEST(SaveCrashTest, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBeingWritten) {
             << "loaded save " << loaded << " after save " << reported << " was reported";
         reported = loaded;
 
-        // A random moment within the next few saves (each takes a few fsyncs).
-        std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 6000)));
-        child.Kill();
-        const int before = reported;
-        while (const std::optional<std::string> line = child.Line(0)) {
+        // A random moment: after a random number of finished saves (so a slow disk still sees saves), a
+        // random time into the ones that follow.
+        const int savesFirst = random.Range(0, 3);
+        if (savesFirst > 0)
+            ++roundsWithSaves;
+        for (int seen = 0; seen < savesFirst;) {
+            const std::optional<std::string> line = child.Line(kReadyTimeoutMs);
+            ASSERT_TRUE(line) << "the child stopped saving";
+            if (line->rfind("saved ", 0) == 0) {
+                reported = Number(*line, "saved");
+                ++seen;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 4000)));
+        ::kill(saver, SIGKILL);
+        // Its reports, up to the helper's word that it has ended.
+        for (;;) {
+            const std::optional<std::string> line = child.Line(kReadyTimeoutMs);
+            ASSERT_TRUE(line) << "the helper did not say the saver ended";
             if (line->rfind("saved ", 0) == 0)
                 reported = Number(*line, "saved");
+            else if (line->rfind("ended ", 0) == 0)
+                break;
         }
-        if (reported > before)
-            ++killsAfterASave;
 
         for (const auto& entry : fs::directory_iterator(save.parent_path())) {
             if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
@@ -149,11 +168,11 @@ TEST(SaveCrashTest, AKillAtAnyMomentLeavesTheLastSaveOrTheOneBeingWritten) {
         }
     }
     std::printf(
-        "%d kills: %d saves, %d kills after a save, %d in the middle of a write, %d between the rename and "
+        "%d kills: %d saves, %d rounds with saves before the kill, %d in the middle of a write, %d between "
+        "the rename and "
         "the report\n",
-        kKills, reported, killsAfterASave, killsMidWrite, killsAfterTheRename);
-    EXPECT_GT(reported, kKills) << "the children hardly saved: the kills tested little";
-    EXPECT_GT(killsAfterASave, kKills / 2);
+        kKills, reported, roundsWithSaves, killsMidWrite, killsAfterTheRename);
+    EXPECT_GT(roundsWithSaves, kKills / 2) << "the seed let the children save too seldom to test much";
     for (const auto& entry : fs::directory_iterator(folder / "KestroGamesSave"))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     fs::remove_all(folder);

@@ -4,6 +4,7 @@
 #include "content/CourseLayers.h"
 #include "content/CourseLoader.h"
 #include "content/CourseSceneHud.h"
+#include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
@@ -168,6 +169,7 @@ void BuildCourseScene() {
     player.moneyText = hud.money;
     player.money = editorTuning.startingMoney;
     hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
+    BuildCourseSave(root, player);
     BuildCourseLoader(player);
 
     BuildCourseScores(root, hud, LoadServiceSettings());

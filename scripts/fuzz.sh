@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one of the game's loaders for a bounded time:  scripts/fuzz.sh TARGET SECONDS [WORKERS]
-#   TARGET   obstacle_catalogue | demo_course | service_settings | leaderboard_file
+#   TARGET   obstacle_catalogue | demo_course | service_settings | leaderboard_file | course_save
 #   SECONDS  how long the fuzzer runs (a whole number above 0)
 #   WORKERS  fuzzing processes at once, 1 (default) or 2
 # Configures and builds the fuzz preset when needed, fuzzes a scratch copy of tests/fuzz/corpus/TARGET
@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets="obstacle_catalogue demo_course service_settings leaderboard_file"
+targets="obstacle_catalogue demo_course service_settings leaderboard_file course_save"
 usage() {
     echo "usage: scripts/fuzz.sh TARGET SECONDS [WORKERS]   (TARGET: ${targets// / | }; WORKERS: 1 or 2)" >&2
     exit 2

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
+#include "engine/core/FileCalls.h"
 #include "engine/core/Log.h"
 
 namespace ty::Files {
@@ -40,15 +42,37 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-bool WriteAll(int fd, std::string_view text) {
+int OpenRetrying(FileCalls& calls, const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = calls.Open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+bool WriteAll(FileCalls& calls, int fd, std::string_view text) {
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
+        ssize_t written = calls.Write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            return false;
+        }
+        if (written == 0) {
+            // No progress and no reason: stop instead of spinning.
+            errno = EIO;
             return false;
         }
         data += written;
@@ -145,51 +169,148 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, size_t ma
 }
 
 bool WriteTextAtomic(const std::filesystem::path& file, std::string_view text) {
-    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temporary = file;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    return AtomicTextFile(file).Write(text, false);
+}
+
+AtomicTextFile::AtomicTextFile(std::filesystem::path file, std::filesystem::path backup)
+    : file_(std::move(file)), backup_(std::move(backup)) {
+    const std::string suffix = ".tmp-" + std::to_string(::getpid());
+    temporary_ = file_;
+    temporary_ += suffix;
+    if (!backup_.empty()) {
+        backupTemporary_ = backup_;
+        backupTemporary_ += suffix;
+    }
+    folder_ = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+}
+
+bool AtomicTextFile::Write(std::string_view text, bool keepPrevious) {
+    FileCalls& calls = Calls();
+    const bool withBackup = keepPrevious && !backup_.empty();
+    bool backupMade = false;
 
     auto fail = [&](const char* step, int error, int fd) {
         if (fd >= 0) {
-            ::close(fd);
+            calls.Close(fd);
         }
-        ::unlink(temporary.c_str());
-        Log::Error("Files: could not write '{}' ({} failed: {}); the previous content is kept", file.string(),
-                   step, ErrnoText(error));
+        calls.Unlink(temporary_.c_str());
+        if (backupMade) {
+            calls.Unlink(backupTemporary_.c_str());
+        }
+        Log::Error("Files: could not write '{}' ({} failed: {}); the previous content is kept",
+                   file_.string(), step, ErrnoText(error));
         return false;
     };
 
-    int fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = OpenRetrying(calls, temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         int error = errno;
         Log::Error("Files: could not write '{}' (creating '{}' failed: {}); the previous content is kept",
-                   file.string(), temporary.string(), ErrnoText(error));
+                   file_.string(), temporary_.string(), ErrnoText(error));
         return false;
     }
-    if (!WriteAll(fd, text)) {
+    if (!WriteAll(calls, fd, text)) {
         return fail("write", errno, fd);
     }
-    if (::fsync(fd) != 0) {
+    if (calls.Sync(fd) != 0) {
         return fail("fsync", errno, fd);
     }
-    if (::close(fd) != 0) {
+    if (calls.Close(fd) != 0) {
         return fail("close", errno, -1);
+    }
+    if (withBackup) {
+        // A second name for the current content: after the rename below it is all that is left of it.
+        calls.Unlink(backupTemporary_.c_str());
+        if (calls.Link(file_.c_str(), backupTemporary_.c_str()) == 0) {
+            backupMade = true;
+        } else if (errno != ENOENT) {
+            if (!CopyCurrentToBackupTemporary()) {
+                return fail("keeping the previous content", errno, -1);
+            }
+            backupMade = true;
+        }
     }
     if (failNextBeforeRename.exchange(false)) {
         return fail("rename (interrupted for a test)", EINTR, -1);
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (calls.Rename(temporary_.c_str(), file_.c_str()) != 0) {
         return fail("rename", errno, -1);
     }
-    // The rename lives in the folder's entry list; sync it so the new name survives a power cut.
-    int folderFd = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd < 0 || ::fsync(folderFd) != 0) {
-        Log::Warning("Files: wrote '{}' but could not sync its folder: {}", file.string(), ErrnoText(errno));
+    if (backupMade && calls.Rename(backupTemporary_.c_str(), backup_.c_str()) != 0) {
+        int error = errno;
+        calls.Unlink(backupTemporary_.c_str());
+        Log::Warning(
+            "Files: wrote '{}' but could not keep its previous content as '{}' ({}); the older "
+            "backup stays",
+            file_.string(), backup_.string(), ErrnoText(error));
+    }
+    // The renames live in the folder's entry list; sync it so the new names survive a power cut.
+    int folderFd = OpenRetrying(calls, folder_.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (folderFd < 0 || calls.Sync(folderFd) != 0) {
+        Log::Warning("Files: wrote '{}' but could not sync its folder: {}", file_.string(), ErrnoText(errno));
     }
     if (folderFd >= 0) {
-        ::close(folderFd);
+        calls.Close(folderFd);
     }
     return true;
+}
+
+bool AtomicTextFile::CopyCurrentToBackupTemporary() {
+    // Only where the file system has no hard links; rare enough that the read may allocate.
+    const std::optional<std::string> current = ReadText(file_);
+    if (!current) {
+        errno = EIO;
+        return false;
+    }
+    FileCalls& calls = Calls();
+    int fd = OpenRetrying(calls, backupTemporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    if (!WriteAll(calls, fd, *current) || calls.Sync(fd) != 0) {
+        int error = errno;
+        calls.Close(fd);
+        calls.Unlink(backupTemporary_.c_str());
+        errno = error;
+        return false;
+    }
+    if (calls.Close(fd) != 0) {
+        int error = errno;
+        calls.Unlink(backupTemporary_.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file) {
+    FileCalls& calls = Calls();
+    const std::string base = file.string() + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    for (int n = 2; n < 1000; ++n) {
+        // A link never replaces an existing name, so an earlier kept file is never overwritten.
+        if (calls.Link(file.c_str(), aside.c_str()) == 0) {
+            if (calls.Unlink(file.c_str()) != 0) {
+                Log::Warning("Files: kept '{}' as '{}' but could not remove the old name: {}", file.string(),
+                             aside, ErrnoText(errno));
+            }
+            return std::filesystem::path(aside);
+        }
+        if (errno == EEXIST) {
+            aside = base + "-" + std::to_string(n);
+            continue;
+        }
+        if (errno == ENOENT) {
+            break;
+        }
+        // No hard links here (or a folder in the way): a rename to a name nothing holds does the same.
+        if (!Exists(aside) && calls.Rename(file.c_str(), aside.c_str()) == 0) {
+            return std::filesystem::path(aside);
+        }
+        break;
+    }
+    Log::Error("Files: could not keep '{}' aside as '{}': {}", file.string(), aside, ErrnoText(errno));
+    return std::nullopt;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {

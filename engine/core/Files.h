@@ -35,6 +35,41 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, size_t ma
 // The folder must exist.
 bool WriteTextAtomic(const std::filesystem::path& file, std::string_view text);
 
+// One file that is replaced again and again, each time in one step (temporary file, write, fsync, rename,
+// fsync of the folder), optionally keeping the content it had before each write at `backup`. Its paths
+// are built once, so a write allocates nothing (only a failure's log line does).
+//
+// Order of a write with a backup: the new text is written and synced into the temporary; a second name
+// is linked to the current file; the temporary is renamed over the file; the second name is renamed over
+// the backup. A failure anywhere before the file's rename leaves the file and the backup as they were; a
+// failure of the backup's rename leaves the new file and the older backup (logged, the write counts).
+// Where the file system has no hard links the current file is copied instead.
+class AtomicTextFile {
+  public:
+    explicit AtomicTextFile(std::filesystem::path file, std::filesystem::path backup = {});
+
+    // False (logged with the path, the step and the system's reason) when the file keeps its old content.
+    // `keepPrevious` asks for the backup; without it, or with no backup path, the backup is left alone.
+    bool Write(std::string_view text, bool keepPrevious = true);
+
+    const std::filesystem::path& File() const { return file_; }
+    const std::filesystem::path& Backup() const { return backup_; }
+
+  private:
+    bool CopyCurrentToBackupTemporary();
+
+    std::filesystem::path file_;
+    std::filesystem::path backup_;
+    std::filesystem::path temporary_;
+    std::filesystem::path backupTemporary_;
+    std::filesystem::path folder_;
+};
+
+// Renames a file that cannot be used to "<name>.corrupt-<UTC time>" beside it (with "-2", "-3", ... when
+// that name is taken), never over another file, so it can be looked at later and is never lost. The new
+// path, or nullopt (logged) when it could not be moved.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+
 struct FileEntry {
     std::filesystem::path path;
     std::string name;

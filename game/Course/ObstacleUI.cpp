@@ -1,7 +1,5 @@
 #include "game/Course/ObstacleUI.h"
 
-#include "game/Services/Analytics/KestroAnalytics.h"
-
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -12,6 +10,7 @@
 #include "game/Course/ObstaclePlacement.h"
 #include "game/Course/ObstacleSettings.h"
 #include "game/SaveLoad/Player.h"
+#include "game/Services/Analytics/KestroAnalytics.h"
 
 namespace KestroGames::Tumbleyard {
 

@@ -24,7 +24,7 @@ bool JsonSaveSystem::Save(const std::string& saveString, const std::string& exte
     return ty::Files::WriteTextAtomic(SavePath(extension, saveNumber), saveString);
 }
 
-std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, int saveNumber) {
+std::optional<std::filesystem::path> JsonSaveSystem::Choose(const std::string& extension, int saveNumber) {
     const std::string folder = SAVE_FOLDER() + extension;
     if (!Init(extension))
         return std::nullopt;
@@ -36,10 +36,18 @@ std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, in
         if (file.lastWrite > newest->lastWrite)
             newest = &file;
     }
-    auto text = ty::Files::ReadText(newest->path);
+    return newest->path;
+}
+
+std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, int saveNumber,
+                                                size_t maxBytes) {
+    const std::optional<std::filesystem::path> chosen = Choose(extension, saveNumber);
+    if (!chosen)
+        return std::nullopt;
+    auto text = ty::Files::ReadText(*chosen, maxBytes);
     if (!text)
         ty::Log::Warning("JsonSaveSystem: save '{}' could not be read; the course starts without it",
-                         newest->path.string());
+                         chosen->string());
     return text;
 }
 

@@ -4,11 +4,15 @@
 // extension is a folder part chosen by the caller ("/KestroGamesSave/" for course saves). SAVE_FOLDER is
 // the running engine's persistent data folder, read at every use so a fresh engine (a test, a restart)
 // never writes into an old one's folder. Writes replace the file atomically. Load picks the newest file
-// whose name ends with the number and ".json".
+// whose name ends with the number and ".json" (Choose names it). Course saves are written through
+// CourseSaveStore, which adds the backup and the handling of damaged files (docs/saves.md).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "engine/core/Files.h"
 
 namespace KestroGames {
 
@@ -26,7 +30,10 @@ class JsonSaveSystem {
     static bool Save(const std::string& saveString, const std::string& extension, int saveNumber);
     // The text of the newest file matching "*<saveNumber>.json" (the first listed on equal times), or
     // nothing when none matches.
-    static std::optional<std::string> Load(const std::string& extension, int saveNumber);
+    static std::optional<std::string> Load(const std::string& extension, int saveNumber,
+                                           size_t maxBytes = ty::Files::kMaxReadBytes);
+    // Init, then the path Load reads: the newest file matching "*<saveNumber>.json", or nothing.
+    static std::optional<std::filesystem::path> Choose(const std::string& extension, int saveNumber);
 };
 
 }  // namespace KestroGames

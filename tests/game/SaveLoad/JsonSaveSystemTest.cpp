@@ -23,7 +23,8 @@ TEST_F(JsonSaveSystemTest, PathsAreGluedTogetherAsGiven) {
     const std::string root = DataFolder().string();
     EXPECT_EQ(JsonSaveSystem::SAVE_FOLDER(), root);
     EXPECT_EQ(JsonSaveSystem::SavePath("/KestroGamesSave/", 2), root + "/KestroGamesSave/save_2.json");
-    // No separator is added: this folder sits beside the data folder, named after it.
+    // No separator is added: this folder sits beside the data folder, named after it (which is why the
+    // position record passes "/positionData/").
     EXPECT_EQ(JsonSaveSystem::SavePath("positionData/", 1), root + "positionData/save_1.json");
 }
 

@@ -510,8 +510,8 @@ TEST_F(HazardsSceneTest, ShowsOneLiveCopyOfEachKindAndRunsCleanly) {
         if (!o->IsTemplate() && !o->GetTransform().Parent() && o->Layer() == content::CourseLayer::Obstacle)
             shown.insert(o->Name());
     }
-    EXPECT_EQ(shown,
-              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster"}));
+    EXPECT_EQ(shown, (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster",
+                                                 "Electric shock", "Flame thrower", "Ventilator", "Bomb"}));
     for (const ty::LogEntry& e : log_->Entries())
         EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
 }

@@ -30,19 +30,19 @@ ty::ParticleSettings Fire() {
     s.looping = true;
     s.ratePerSecond = 90.0f;
     s.bursts = {};
-    s.lifetimeMin = 0.3f;
-    s.lifetimeMax = 0.45f;
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.55f;
     s.speedMin = 4.0f;
     s.speedMax = 5.5f;
     s.gravity = -0.15f;  // hot air rises
     s.drag = 0.6f;
     s.sizeStart = 0.18f;
-    s.sizeEnd = 0.6f;
+    s.sizeEnd = 0.75f;
     s.colorStart = Vec4(1.0f, 0.9f, 0.35f, 1.0f);
     s.colorEnd = Vec4(0.9f, 0.15f, 0.02f, 0.0f);
     s.coneAngle = 9.0f;
     s.emitRadius = 0.05f;
-    s.maxParticles = 64;
+    s.maxParticles = 72;
     s.seed = 401;
     return s;
 }

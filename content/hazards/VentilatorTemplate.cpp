@@ -58,7 +58,7 @@ SceneObject& BuildVentilatorTemplate() {
     air->unlit = true;
     const float zs[] = {-0.5f, -0.15f, 0.2f, 0.55f, -0.35f, 0.4f};
     for (int i = 0; i < 6; ++i) {
-        SceneObject& streak = Shape("Streak", wind, Meshes::Box({0.02f, 0.55f, 0.035f}), air,
+        SceneObject& streak = Shape("Streak", wind, Meshes::Box({0.02f, 0.6f, 0.05f}), air,
                                     {-0.2f, height * float(i) / 6.0f, zs[i]});
         streak.Get<ty::MeshRenderer>()->castShadows = false;
     }

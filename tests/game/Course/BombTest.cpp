@@ -117,11 +117,12 @@ TEST_F(BombTest, TheFirstTouchSetsItOffOnEveryMuscleAndTakesItOffTheCourseHitOrN
             EXPECT_LT(before[i].y, 0.5f);
             EXPECT_GT(puppet->muscles[i].rigidbody->Velocity().y - before[i].y, 1.5f);
         }
-        // The pooled explosion plays where the bomb was.
+        // The pooled explosion plays where the bomb was, with the blast's sound (the bomb is gone).
         bool boomed = false;
         for (size_t i = 0; i < pool->explosionPool.Size(); ++i) {
             const ty::ParticleEffect* e = pool->explosionPool.At(i);
-            boomed = boomed || (e->GetObject().IsActive() &&
+            const auto* blast = e->GetObject().Get<ty::AudioSource>();
+            boomed = boomed || (e->GetObject().IsActive() && blast && blast->IsPlaying() &&
                                 glm::distance(e->GetTransform().Position(), bombAt) < 1e-4f);
         }
         EXPECT_TRUE(boomed);

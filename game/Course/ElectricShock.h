@@ -1,8 +1,9 @@
 // ElectricShock: a field between two posts. A figure whose hips come in above or below the field's band
 // (`minY`..`maxY`) is jolted back out — down from above, up from below, and forward along +z — at most
 // once a second. Hips inside the band are frozen (the hips' body made kinematic) for `shockTime`, then
-// let go and dragged along z at `hitForce` metres per second for `moveTime`, towards `minZ` when they are
-// past it. A jolt or a shock spawns the hit's coins but takes no health. Solid contacts do nothing.
+// let go and dragged along z at `hitForce` metres per second for `moveTime`, towards `minZ`'s z from the
+// side they are on (the direction is chosen at most every 2 s, so a drag may carry them past it). A jolt
+// or a shock spawns the hit's coins but takes no health. Solid contacts do nothing.
 //
 // Configuration: the markers `minY`, `maxY`, `minZ`, `maxZ` (the last is not read), `particles` (the
 // spark bursts, used in turn), `shockTime`, `moveTime`, `moveDirection` (x and y; z is chosen by the

@@ -42,7 +42,8 @@ constexpr int kMeasuredFrames = 600;  // 10 s of game time, a few launches
 constexpr int kCensusEvery = 10;
 constexpr int kIdleColumns = 12;
 constexpr float kIdleSpacing = 4.0f;
-const char* const kKinds[] = {"piston", "saw", "toaster", "pressWall", "hammer", "spring"};
+const char* const kKinds[] = {"piston", "saw",          "toaster", "pressWall",  "hammer",
+                              "spring", "flameThrower", "bomb",    "ventilator", "electricShock"};
 
 using Clock = ty::bench::ThreadClock;
 

@@ -80,4 +80,82 @@ ty::ClipRef ToasterSizzle() {
     return ClipSynth::Make("toaster sizzle", layers, 73);
 }
 
+ty::ClipRef ShockZap() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Saw,
+         .startHz = 180.0f,
+         .endHz = 120.0f,
+         .gain = 0.5f,
+         .length = 0.3f,
+         .vibratoHz = 55.0f,
+         .vibratoDepth = 0.3f,
+         .lowPassHz = 4000.0f,
+         .envelope = {.attack = 0.002f, .decay = 0.08f, .sustain = 0.3f, .release = 0.06f}},
+        {.wave = Wave::Noise,
+         .gain = 0.7f,
+         .length = 0.08f,
+         .lowPassHz = 9000.0f,
+         .envelope = {.attack = 0.0005f, .decay = 0.02f, .release = 0.02f}},
+    };
+    return ClipSynth::Make("shock zap", layers, 79);
+}
+
+ty::ClipRef FlameWhoosh() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Noise,
+         .gain = 0.8f,
+         .length = 0.5f,
+         .lowPassHz = 1200.0f,
+         .envelope = {.attack = 0.08f, .decay = 0.2f, .sustain = 0.3f, .release = 0.15f}},
+        {.wave = Wave::Sine,
+         .startHz = 70.0f,
+         .endHz = 50.0f,
+         .gain = 0.4f,
+         .length = 0.45f,
+         .envelope = {.attack = 0.05f, .decay = 0.2f, .sustain = 0.2f, .release = 0.1f}},
+    };
+    return ClipSynth::Make("flame whoosh", layers, 83);
+}
+
+ty::ClipRef FanHum() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Noise,
+         .gain = 0.5f,
+         .length = 0.6f,
+         .lowPassHz = 2500.0f,
+         .envelope = {.attack = 0.1f, .decay = 0.3f, .sustain = 0.4f, .release = 0.2f}},
+        {.wave = Wave::Triangle,
+         .startHz = 120.0f,
+         .endHz = 120.0f,
+         .gain = 0.3f,
+         .length = 0.6f,
+         .vibratoHz = 8.0f,
+         .vibratoDepth = 0.05f,
+         .envelope = {.attack = 0.1f, .decay = 0.3f, .sustain = 0.4f, .release = 0.2f}},
+    };
+    return ClipSynth::Make("fan hum", layers, 89);
+}
+
+ty::ClipRef BombBlast() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Sine,
+         .startHz = 90.0f,
+         .endHz = 30.0f,
+         .gain = 0.9f,
+         .length = 0.6f,
+         .envelope = {.attack = 0.002f, .decay = 0.2f, .release = 0.1f}},
+        {.wave = Wave::Noise,
+         .gain = 0.8f,
+         .length = 0.9f,
+         .lowPassHz = 2000.0f,
+         .envelope = {.attack = 0.001f, .decay = 0.25f, .sustain = 0.05f, .release = 0.3f}},
+        {.wave = Wave::Noise,
+         .gain = 0.5f,
+         .length = 0.1f,
+         .lowPassHz = 8000.0f,
+         .envelope = {.attack = 0.0005f, .decay = 0.03f, .release = 0.03f}},
+    };
+    return ClipSynth::Make("bomb blast", layers, 97);
+}
+
 }  // namespace content::HazardSounds

@@ -1,6 +1,7 @@
 // HazardSounds: the hit sounds of the hazards, synthesised like the rest of the game's sounds. The hammer,
-// saw and spring use the shared ones in GameSounds; the press, the pistons and the toaster have their own
-// here. Each call makes a fresh clip; a template makes its clip once and shares it between its sources.
+// saw and spring use the shared ones in GameSounds; the press, the pistons, the toaster, the electric field,
+// the flame thrower, the fan and the bomb have their own here. Each call makes a fresh clip; a template makes
+// its clip once and shares it between its sources.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -13,5 +14,14 @@ ty::ClipRef PressClank();
 ty::ClipRef PistonHiss();
 // Bread on a hot element: crackling, filtered noise.
 ty::ClipRef ToasterSizzle();
+// A spark across the field: a buzzing saw tone that falls over a crack of bright noise.
+ty::ClipRef ShockZap();
+// A gust from the nozzle: a swelling roar of low noise over a rumble.
+ty::ClipRef FlameWhoosh();
+// The fan's air on the figure: a soft band of hiss with a wobbling hum (the fan never hits; kept for
+// the hit-sound rotation every hazard carries).
+ty::ClipRef FanHum();
+// The bomb going off: a deep falling thump under a long tail of noise. The pooled explosion plays it.
+ty::ClipRef BombBlast();
 
 }  // namespace content::HazardSounds

@@ -1,5 +1,5 @@
-// HazardTemplates: the looks and colliders of the six striking and moving hazards, built from the engine's
-// primitives, one template per kind. The kinds' components and their tuning are added on top of these
+// HazardTemplates: the looks and colliders of the hazards, built from the engine's primitives, one template
+// per kind. The kinds' components and their tuning are added on top of these
 // (the catalogue finds a template by kind name through HazardTemplate).
 //
 // Every template lies in the course plane (x = 0) and is seen from -x (screen right is +z, up is +y); sizes
@@ -44,6 +44,22 @@ struct HazardLayout {
     static ty::Vec3 SpringRestTop() { return {0.03f, 0.199f, 0.0f}; }
     static ty::Vec3 SpringExtendedTop() { return {0.03f, 1.2f, 0.0f}; }
     static constexpr float kToastSeconds = 2.0f;
+    // The electric field: posts at z = ±kShockPostZ; hips between the band's markers are shocked, hips in
+    // the field above or below it jolted. The drag turns about the field's middle (its minZ marker).
+    static constexpr float kShockPostZ = 1.0f;
+    static constexpr float kShockFieldBottom = 0.15f;
+    static constexpr float kShockFieldTop = 2.05f;
+    static constexpr float kShockBandBottom = 0.75f;
+    static constexpr float kShockBandTop = 1.45f;
+    // The flame thrower: the flame leaves the nozzle at z = kFlameStartZ and reaches kFlameLength along +z.
+    static constexpr float kFlameStartZ = 0.35f;
+    static constexpr float kFlameLength = 2.0f;
+    static constexpr float kFlameHalfHeight = 0.4f;
+    // The fan: its wind rises from the housing's top at kFanTop for kWindHeight.
+    static constexpr float kFanTop = 0.45f;
+    static constexpr float kWindHeight = 3.0f;
+    static constexpr float kWindHalfWidth = 0.7f;
+    static constexpr float kBombRadius = 0.45f;
 };
 
 // Each makes a new template (SceneObject::CreateTemplate) in the current scene.
@@ -53,6 +69,10 @@ ty::SceneObject& BuildPressWallTemplate();
 ty::SceneObject& BuildPistonTemplate();
 ty::SceneObject& BuildSpringTemplate();
 ty::SceneObject& BuildToasterTemplate();
+ty::SceneObject& BuildElectricShockTemplate();
+ty::SceneObject& BuildFlameThrowerTemplate();
+ty::SceneObject& BuildVentilatorTemplate();
+ty::SceneObject& BuildBombTemplate();
 
 struct HazardKind {
     const char* name;
@@ -61,9 +81,16 @@ struct HazardKind {
 
 // Every kind, by the name the catalogue and the course files use.
 inline constexpr HazardKind kHazardKinds[] = {
-    {"hammer", &BuildHammerTemplate},       {"saw", &BuildSawTemplate},
-    {"pressWall", &BuildPressWallTemplate}, {"piston", &BuildPistonTemplate},
-    {"spring", &BuildSpringTemplate},       {"toaster", &BuildToasterTemplate},
+    {"hammer", &BuildHammerTemplate},
+    {"saw", &BuildSawTemplate},
+    {"pressWall", &BuildPressWallTemplate},
+    {"piston", &BuildPistonTemplate},
+    {"spring", &BuildSpringTemplate},
+    {"toaster", &BuildToasterTemplate},
+    {"electricShock", &BuildElectricShockTemplate},
+    {"flameThrower", &BuildFlameThrowerTemplate},
+    {"ventilator", &BuildVentilatorTemplate},
+    {"bomb", &BuildBombTemplate},
 };
 
 // The template of a kind by its name, built on the first ask in each scene and shared afterwards; an

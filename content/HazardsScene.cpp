@@ -24,7 +24,7 @@ struct Showing {
     Vec3 position;  // where the template's origin goes: each stands on its shelf
 };
 
-// Three shelves of two, left and right of the course plane's middle as the course camera sees it.
+// Three shelves, a hazard at each end and more between them, as the course camera sees them.
 constexpr float kLeft = -3.6f, kRight = 3.6f, kTopShelf = 13.0f, kMiddleShelf = 7.5f, kBottomShelf = 2.0f;
 const Showing kShowings[] = {
     {"hammer", {0, kTopShelf, kLeft}},
@@ -33,6 +33,11 @@ const Showing kShowings[] = {
     {"piston", {0, kMiddleShelf, kRight}},
     {"spring", {0, kBottomShelf + 0.66f, kLeft}},
     {"toaster", {0, kBottomShelf + 0.08f, kRight}},
+    // The field and effect hazards stand between them, in the middle of each shelf.
+    {"electricShock", {0, kTopShelf, -0.4f}},
+    {"bomb", {0, kTopShelf + 0.45f, 1.85f}},
+    {"flameThrower", {0, kMiddleShelf + 0.68f, -0.3f}},
+    {"ventilator", {0, kBottomShelf, 0.0f}},
 };
 
 void BuildStage() {

@@ -2,7 +2,9 @@
 
 #include "content/CourseLayers.h"
 
+#include "content/HazardSounds.h"
 #include "content/Humanoid.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -111,6 +113,10 @@ ty::SceneObject& BuildExplosionTemplate() {
     s.emitRadius = 0.3f;
     s.maxParticles = 96;
     boom.Add<ty::ParticleEffect>(s).playOnEnable = true;
+    // The blast's sound goes with the effect: the bomb that asked for it is gone a frame later.
+    auto& sound = boom.Add<ty::AudioSource>();
+    sound.SetClip(HazardSounds::BombBlast());
+    sound.playWhenEnabled = true;
     boom.Add<DeactivateWhenFinished>();
     return boom;
 }

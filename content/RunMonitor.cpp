@@ -62,7 +62,7 @@ void RunMonitor::FindHazards() {
             ++k;
         if (k == hits_.size())
             hits_.push_back({kind, 0, 0});
-        watched_.push_back({obstacle, k, obstacle->collisionTimer});
+        watched_.push_back({obstacle, k, obstacle->LastActionTime()});
     }
     hitThisRun_.assign(hits_.size(), false);
 }
@@ -70,9 +70,9 @@ void RunMonitor::FindHazards() {
 void RunMonitor::CountHits() {
     for (Watched& w : watched_) {
         KestroGames::Tumbleyard::Obstacle* obstacle = w.obstacle.Get();
-        if (!obstacle || obstacle->collisionTimer == w.lastHitTime)
+        if (!obstacle || obstacle->LastActionTime() == w.lastHitTime)
             continue;
-        w.lastHitTime = obstacle->collisionTimer;
+        w.lastHitTime = obstacle->LastActionTime();
         ++hits_[w.kind].hits;
         hitThisRun_[w.kind] = true;
     }
@@ -106,6 +106,9 @@ void RunMonitor::SampleRunScore() {
 // score later in the same frame.
 void RunMonitor::OnFrame() {
     SampleRunScore();
+    // A hazard that takes itself off the course (a bomb) is gone at the end of the frame of its hit.
+    if (searched_)
+        CountHits();
 }
 
 void RunMonitor::OnPhysicsStep() {

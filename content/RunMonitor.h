@@ -90,8 +90,9 @@ class RunMonitor : public ty::Component {
         size_t kind = 0;
         float lastHitTime = 0.0f;
     };
-    // Hazards are found on the first step (they are all in place by then) and watched through the time of
-    // their last counted hit, so counting needs nothing from the hazards themselves.
+    // Hazards are found on the first step (they are all in place by then) and watched through the time they
+    // last acted on the figure (Obstacle::LastActionTime: the last counted hit for most kinds), so counting
+    // needs nothing more from the hazards themselves.
     void FindHazards();
     void CountHits();
     void SampleRunScore();

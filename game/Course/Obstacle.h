@@ -102,6 +102,9 @@ class Obstacle : public ty::Component, public IObstacle {
     // Reads the kind's tuning from the catalogue onto this (template) component. The base reads
     // "hitForce", "minHipsVelocity" and "ragdollCollisionTimer"; kinds call it first and add their own.
     virtual void ApplyTuning(const ObstacleTuning& tuning);
+    // The game time the hazard last acted on the figure, for run reports: its last counted hit, unless the
+    // kind acts without hits (a push, a jolt) and says otherwise.
+    virtual float LastActionTime() const { return collisionTimer; }
 
     // ---- called by the placement controller ----
     void SetConvex(bool value);

@@ -94,7 +94,7 @@ class ObstaclePlacement : public ty::Component {
     // A hazard on the course was pressed: the player starts moving it.
     virtual void MoveSelectedObstacle(Obstacle* obstacle);
     // Takes the hazard off the course for good (a bomb that went off); a drag of it ends.
-    void RemoveObstacle(Obstacle* obstacle);
+    virtual void RemoveObstacle(Obstacle* obstacle);
     // A drag that starts from an offer: the copy follows the pointer at once.
     void SetSelectedObstacle(const Obstacle& obstacleTemplate);
 

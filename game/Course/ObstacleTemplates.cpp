@@ -9,9 +9,10 @@
 namespace KestroGames::Tumbleyard {
 
 namespace {
-constexpr std::array<std::string_view, 6> kKinds = {ObstacleKind::Hammer,    ObstacleKind::Saw,
-                                                    ObstacleKind::PressWall, ObstacleKind::Piston,
-                                                    ObstacleKind::Spring,    ObstacleKind::Toaster};
+constexpr std::array<std::string_view, 10> kKinds = {
+    ObstacleKind::Hammer,     ObstacleKind::Saw,     ObstacleKind::PressWall,     ObstacleKind::Piston,
+    ObstacleKind::Spring,     ObstacleKind::Toaster, ObstacleKind::ElectricShock, ObstacleKind::FlameThrower,
+    ObstacleKind::Ventilator, ObstacleKind::Bomb};
 }  // namespace
 
 std::span<const std::string_view> ObstacleTemplates::KnownKinds() {

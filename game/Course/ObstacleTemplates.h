@@ -25,6 +25,10 @@ inline constexpr std::string_view PressWall = "pressWall";
 inline constexpr std::string_view Piston = "piston";
 inline constexpr std::string_view Spring = "spring";
 inline constexpr std::string_view Toaster = "toaster";
+inline constexpr std::string_view ElectricShock = "electricShock";
+inline constexpr std::string_view FlameThrower = "flameThrower";
+inline constexpr std::string_view Ventilator = "ventilator";
+inline constexpr std::string_view Bomb = "bomb";
 }  // namespace ObstacleKind
 
 class ObstacleTemplates {

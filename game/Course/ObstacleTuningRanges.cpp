@@ -20,6 +20,10 @@ constexpr std::array kRanges{
     TuningRange{"duration", {0.0, 60.0}},               // spring, seconds up
     TuningRange{"waitTime", {0.0, 600.0}},              // spring, seconds at the top
     TuningRange{"buttonMoveTime", {0.0, 60.0}},         // toaster, seconds
+    TuningRange{"shockTime", {0.0, 10.0}},              // electric field, seconds frozen
+    TuningRange{"moveTime", {0.0, 10.0}},               // electric field, seconds dragged
+    TuningRange{"explosionForce", {0.0, 100.0}},        // bomb, m/s thrown at the blast's centre
+    TuningRange{"explosionRadius", {0.0, 20.0}},        // bomb, metres the blast reaches
 };
 
 }  // namespace

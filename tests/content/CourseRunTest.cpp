@@ -64,9 +64,15 @@ TEST_F(CourseRunTest, TheDemoHazardsPayCoinsIntoTheWalletAndTheBestRunIsStored) 
     EXPECT_EQ(s.highScore, s.bestRunScore) << "the best run is the one kept";
     EXPECT_LE(double(s.highScore), s.coinsPaid);
 
-    // Every kind is on the figure's way: each hits in most runs.
+    // Every kind is on the figure's way: each hits (or, for the fan, blows on it) in most runs. The bomb
+    // goes off at the first touch and is gone from then on: it hits in one run, once.
     ASSERT_EQ(s.hazardHits.size(), std::size(kHazardKinds)) << s.ToText();
     for (const HazardHits& h : s.hazardHits) {
+        if (h.kind == "bomb") {
+            EXPECT_EQ(h.hits, 1) << s.ToText();
+            EXPECT_EQ(h.runs, 1) << s.ToText();
+            continue;
+        }
         EXPECT_GE(h.runs * 3, s.resets * 2) << h.kind << ": " << s.ToText();
         EXPECT_GE(h.hits, h.runs);
     }

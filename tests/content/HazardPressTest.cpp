@@ -143,6 +143,15 @@ ScreenRect HazardOnScreen(const ty::Camera& camera, const SceneObject& hazard) {
         all.min = glm::min(all.min, r.min);
         all.max = glm::max(all.max, r.max);
     }
+    // A trigger reaches past what is drawn (a flame's reach, a field's band), and a press on it picks the
+    // hazard up too.
+    std::vector<ty::Collider*> colliders;
+    hazard.FindAllInChildren<ty::Collider>(colliders, false);
+    for (const ty::Collider* collider : colliders) {
+        const ScreenRect r = OnScreen(camera, collider->WorldBounds(), ty::Mat4(1.0f));
+        all.min = glm::min(all.min, r.min);
+        all.max = glm::max(all.max, r.max);
+    }
     return all;
 }
 

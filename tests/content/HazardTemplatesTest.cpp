@@ -13,6 +13,7 @@
 #include "content/HumanoidParts.h"
 #include "content/ObstacleCatalogueFile.h"
 #include "content/SpinningPart.h"
+#include "content/WindStreaks.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
@@ -63,6 +64,16 @@ const std::vector<Kind>& Kinds() {
          false,
          true,
          {"Tray"}},
+        {"electricShock",
+         {"Post L", "Post R", "Field", "Band", "Arc", "Band bottom", "Band top", "Middle", "Right end",
+          "Sparks 1"},
+         2,
+         false,
+         true,
+         {}},
+        {"flameThrower", {"Tank", "Nozzle", "Mouth", "Flame", "Pilot"}, 2, false, true, {}},
+        {"ventilator", {"Housing", "Grille", "Rotor", "Blade", "Wind", "Streak"}, 1, false, true, {}},
+        {"bomb", {"Ball", "Cap", "Fuse", "Spark"}, 2, false, false, {}},
     };
     return kinds;
 }
@@ -225,7 +236,8 @@ TEST_F(HazardTemplatesTest, ClonesAreLiveCopiesThatHoldStill) {
         RunSeconds(1.0);
         for (size_t i = 0; i < tree.size(); ++i) {
             // What turns with the saw blade moves by design; its colliders do not.
-            if (tree[i]->FindInParents<content::SpinningPart>())
+            if (tree[i]->FindInParents<content::SpinningPart>() ||
+                tree[i]->FindInParents<content::WindStreaks>())
                 continue;
             EXPECT_NEAR(glm::distance(tree[i]->GetTransform().Position(), before[i]), 0.0f, 1e-4f)
                 << tree[i]->Name() << " moved by itself";
@@ -336,6 +348,11 @@ TEST_F(HazardTemplatesTest, ABallDroppedOnEachHazardMeetsTheStrikingPart) {
         {"spring", {0.03f, 1.0f, 0.2f}, "Top plate", nullptr},
         {"toaster", {0, 2.4f, 0.0f}, "Tray", "Toaster"},
         {"toaster", {-0.5f, 2.4f, 0.85f}, "Toaster", nullptr},
+        {"electricShock", {0, 2.6f, -HazardLayout::kShockPostZ}, "Electric shock", nullptr},
+        {"electricShock", {0, 2.6f, 0.95f}, "Electric shock", nullptr},
+        {"flameThrower", {0, 1.2f, -0.9f}, "Flame thrower", nullptr},
+        {"ventilator", {0, 4.0f, 0.3f}, "Ventilator", "Ventilator"},
+        {"bomb", {0, 1.5f, -0.1f}, "Bomb", nullptr},
     };
     for (const Drop& d : drops) {
         SCOPED_TRACE(std::string(d.kind) + " " + d.solid);
@@ -493,8 +510,8 @@ TEST_F(HazardsSceneTest, ShowsOneLiveCopyOfEachKindAndRunsCleanly) {
         if (!o->IsTemplate() && !o->GetTransform().Parent() && o->Layer() == content::CourseLayer::Obstacle)
             shown.insert(o->Name());
     }
-    EXPECT_EQ(shown,
-              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster"}));
+    EXPECT_EQ(shown, (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster",
+                                                 "Electric shock", "Flame thrower", "Ventilator", "Bomb"}));
     for (const ty::LogEntry& e : log_->Entries())
         EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
 }

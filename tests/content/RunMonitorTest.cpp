@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/Course/Obstacle.h"
 #include "game/Course/Ragdoll.h"
 #include "game/HighScore.h"
 #include "support/EngineTest.h"
@@ -42,6 +43,39 @@ TEST_F(RunMonitorTest, CoinsPaidInTheFrameThatEndsTheRunCountInItsScore) {
     ASSERT_EQ(monitor.resets, 1);
     EXPECT_EQ(score.highScore, 3);
     EXPECT_EQ(monitor.bestRunScore, 3) << "the run's last coins are part of its score";
+}
+
+// A hazard that acts on the figure in a physics step (without a counted hit) and takes itself off the
+// course in the same frame, as the bomb does.
+class GoneAfterItsOneAct : public KestroGames::Tumbleyard::Obstacle {
+  public:
+    bool actNow = false;
+    float LastActionTime() const override { return actedAt_; }
+    void OnPhysicsStep() override {
+        if (!actNow)
+            return;
+        actNow = false;
+        actedAt_ = ty::Time::Now();
+        ty::Destroy(GetObject());
+    }
+
+  private:
+    float actedAt_ = -1.0f;
+};
+
+TEST_F(RunMonitorTest, AHazardsActIsCountedEvenWhenTheHazardIsGoneByTheEndOfThatFrame) {
+    // The monitor looks before the hazard acts in each step, as with the bomb's hit in a contact callback.
+    auto& monitor = ty::SceneObject::Create("Run monitor").Add<RunMonitor>();
+    auto& hazard = ty::SceneObject::Create("one-off").Add<GoneAfterItsOneAct>();
+    RunFrames(3);
+    hazard.actNow = true;
+    // The act comes in the frame's last step; the hazard is freed at the end of the frame.
+    RunFrames(1, ty::Time::PhysicsStep());
+    RunFrames(2);
+    const RunSummary s = monitor.Summary();
+    ASSERT_EQ(s.hazardHits.size(), 1u);
+    EXPECT_EQ(s.hazardHits[0].kind, "one-off");
+    EXPECT_EQ(s.hazardHits[0].hits, 1);
 }
 
 }  // namespace

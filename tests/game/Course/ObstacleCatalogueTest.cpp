@@ -4,6 +4,8 @@
 
 #include "content/ObstacleCatalogueFile.h"
 #include "engine/core/SceneObject.h"
+#include "game/Course/Bomb.h"
+#include "game/Course/ElectricShock.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleTemplates.h"
 #include "support/EngineTest.h"
@@ -206,6 +208,50 @@ TEST_F(ObstacleCatalogueTest, TuningOutsideItsRangeIsRefusedWithTheFileTheEntryA
         EXPECT_TRUE(
             log_->ContainsAt(ty::LogLevel::Warning, "obstacle catalogue 'test.json': entry 0 (\"hammer\")"));
         EXPECT_TRUE(log_->Contains(c.logged));
+    }
+}
+
+// The electric field's times and the bomb's blast are read from the catalogue within their ranges; a value
+// outside keeps the template's own.
+TEST_F(ObstacleCatalogueTest, TheFieldsTimesAndTheBombsBlastAreReadWithinTheirRanges) {
+    const struct {
+        const char* key;
+        float inRange, outOfRange;
+    } cases[] = {
+        {"shockTime", 1.5f, 11.0f},
+        {"moveTime", 0.25f, -1.0f},
+        {"explosionForce", 20.0f, 1000.0f},
+        {"explosionRadius", 3.0f, 25.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ElectricShock& field = Template<ElectricShock>("electricShock");
+        Bomb& bomb = Template<Bomb>("bomb");
+        auto value = [&]() -> float {
+            const std::string key = c.key;
+            if (key == "shockTime")
+                return field.shockTime;
+            if (key == "moveTime")
+                return field.moveTime;
+            if (key == "explosionForce")
+                return bomb.explosionForce;
+            return bomb.explosionRadius;
+        };
+        const float own = value();
+        auto read = [&](float v) {
+            const std::string tuning =
+                "\"tuning\": {\"" + std::string(c.key) + "\": " + std::to_string(v) + "}";
+            Read(R"({"kind": "electricShock", "id": 7, "damage": 1, "basePrice": 5, "priceMultiplier": 1, )" +
+                 tuning +
+                 R"(}, {"kind": "bomb", "id": 10, "damage": 1, "basePrice": 5, "priceMultiplier": 1, )" +
+                 tuning + "}");
+        };
+        log_->Clear();
+        read(c.outOfRange);
+        EXPECT_EQ(value(), own) << "an out-of-range value was taken";
+        EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning, std::string("tuning \"") + c.key + "\" is"));
+        read(c.inRange);
+        EXPECT_FLOAT_EQ(value(), c.inRange);
     }
 }
 

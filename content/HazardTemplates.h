@@ -1,5 +1,5 @@
-// HazardTemplates: the looks and colliders of the six striking and moving hazards, built from the engine's
-// primitives, one template per kind. The kinds' components and their tuning are added on top of these
+// HazardTemplates: the looks and colliders of the hazards, built from the engine's primitives, one template
+// per kind. The kinds' components and their tuning are added on top of these
 // (the catalogue finds a template by kind name through HazardTemplate).
 //
 // Every template lies in the course plane (x = 0) and is seen from -x (screen right is +z, up is +y); sizes
@@ -44,6 +44,12 @@ struct HazardLayout {
     static ty::Vec3 SpringRestTop() { return {0.03f, 0.199f, 0.0f}; }
     static ty::Vec3 SpringExtendedTop() { return {0.03f, 1.2f, 0.0f}; }
     static constexpr float kToastSeconds = 2.0f;
+    static constexpr int kPinchoSpikes = 7;
+    static constexpr float kPinchoBaseTop = 0.25f;
+    static constexpr float kPinchoSpikeHeight = 0.4f;
+    static constexpr float kArrowPadHeight = 0.2f;
+    static constexpr int kArrowsCurveWaypoints = 6;
+    static constexpr int kCrushMachineWaypoints = 4;
 };
 
 // Each makes a new template (SceneObject::CreateTemplate) in the current scene.
@@ -53,6 +59,10 @@ ty::SceneObject& BuildPressWallTemplate();
 ty::SceneObject& BuildPistonTemplate();
 ty::SceneObject& BuildSpringTemplate();
 ty::SceneObject& BuildToasterTemplate();
+ty::SceneObject& BuildPinchoTemplate();
+ty::SceneObject& BuildArrowPlatformTemplate();
+ty::SceneObject& BuildArrowsCurveTemplate();
+ty::SceneObject& BuildCrushMachineTemplate();
 
 struct HazardKind {
     const char* name;
@@ -61,9 +71,11 @@ struct HazardKind {
 
 // Every kind, by the name the catalogue and the course files use.
 inline constexpr HazardKind kHazardKinds[] = {
-    {"hammer", &BuildHammerTemplate},       {"saw", &BuildSawTemplate},
-    {"pressWall", &BuildPressWallTemplate}, {"piston", &BuildPistonTemplate},
-    {"spring", &BuildSpringTemplate},       {"toaster", &BuildToasterTemplate},
+    {"hammer", &BuildHammerTemplate},           {"saw", &BuildSawTemplate},
+    {"pressWall", &BuildPressWallTemplate},     {"piston", &BuildPistonTemplate},
+    {"spring", &BuildSpringTemplate},           {"toaster", &BuildToasterTemplate},
+    {"pincho", &BuildPinchoTemplate},           {"arrowPlatform", &BuildArrowPlatformTemplate},
+    {"arrowsCurve", &BuildArrowsCurveTemplate}, {"crushMachine", &BuildCrushMachineTemplate},
 };
 
 // The template of a kind by its name, built on the first ask in each scene and shared afterwards; an

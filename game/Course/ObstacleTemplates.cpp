@@ -9,9 +9,11 @@
 namespace KestroGames::Tumbleyard {
 
 namespace {
-constexpr std::array<std::string_view, 6> kKinds = {ObstacleKind::Hammer,    ObstacleKind::Saw,
-                                                    ObstacleKind::PressWall, ObstacleKind::Piston,
-                                                    ObstacleKind::Spring,    ObstacleKind::Toaster};
+constexpr std::array kKinds = {ObstacleKind::Hammer,      ObstacleKind::Saw,
+                               ObstacleKind::PressWall,   ObstacleKind::Piston,
+                               ObstacleKind::Spring,      ObstacleKind::Toaster,
+                               ObstacleKind::Pincho,      ObstacleKind::ArrowPlatform,
+                               ObstacleKind::ArrowsCurve, ObstacleKind::CrushMachine};
 }  // namespace
 
 std::span<const std::string_view> ObstacleTemplates::KnownKinds() {

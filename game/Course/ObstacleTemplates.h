@@ -25,6 +25,10 @@ inline constexpr std::string_view PressWall = "pressWall";
 inline constexpr std::string_view Piston = "piston";
 inline constexpr std::string_view Spring = "spring";
 inline constexpr std::string_view Toaster = "toaster";
+inline constexpr std::string_view Pincho = "pincho";
+inline constexpr std::string_view ArrowPlatform = "arrowPlatform";
+inline constexpr std::string_view ArrowsCurve = "arrowsCurve";
+inline constexpr std::string_view CrushMachine = "crushMachine";
 }  // namespace ObstacleKind
 
 class ObstacleTemplates {

@@ -63,6 +63,15 @@ const std::vector<Kind>& Kinds() {
          false,
          true,
          {"Tray"}},
+        {"pincho", {"Base", "Warning band", "Spike 0", "Spike 6"}, 1, false, true, {}},
+        {"arrowPlatform", {"Pad", "Top", "Arrow 0", "Arrow 2"}, 1, false, true, {}},
+        {"arrowsCurve", {"Waypoint 0", "Waypoint 5", "Strip", "Arrow"}, 0, false, true, {}},
+        {"crushMachine",
+         {"Left wall", "Right wall", "Left roller", "Right roller", "Waypoint 0", "Waypoint 3"},
+         2,
+         false,
+         true,
+         {}},
     };
     return kinds;
 }
@@ -494,7 +503,8 @@ TEST_F(HazardsSceneTest, ShowsOneLiveCopyOfEachKindAndRunsCleanly) {
             shown.insert(o->Name());
     }
     EXPECT_EQ(shown,
-              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster"}));
+              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster",
+                                          "Pincho", "Arrow platform", "Arrows curve", "Crush machine"}));
     for (const ty::LogEntry& e : log_->Entries())
         EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
 }

@@ -46,8 +46,8 @@ struct HazardLayout {
     static constexpr float kToastSeconds = 2.0f;
     static constexpr int kPinchoSpikes = 7;
     static constexpr float kPinchoBaseTop = 0.25f;
-    static constexpr float kPinchoSpikeHeight = 0.4f;
-    static constexpr float kArrowPadHeight = 0.2f;
+    static constexpr float kPinchoSpikeHeight = 0.45f;
+    static constexpr float kArrowPadHeight = 0.3f;
     static constexpr int kArrowsCurveWaypoints = 6;
     static constexpr int kCrushMachineWaypoints = 4;
 };

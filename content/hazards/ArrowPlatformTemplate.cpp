@@ -1,6 +1,6 @@
-// "arrowPlatform" (2.0 long, 0.8 deep, kArrowPadHeight tall): the root is the middle of the pad's bottom.
-// "Pad" is a blue block, a box collider on the root, with three yellow chevrons ("Arrow 0" to "Arrow 2")
-// on its front face pointing along +z, the way the pad throws. The root's box trigger lies on the pad,
+// "arrowPlatform" (2.0 long, 0.8 deep, kArrowPadHeight = 0.3 tall): the root is the middle of the pad's
+// bottom. "Pad" is a blue block, a box collider on the root, with three yellow chevrons ("Arrow 0" to "Arrow
+// 2") on its front face pointing along +z, the way the pad throws. The root's box trigger lies on the pad,
 // 0.7 tall, and reaches down through it, so a press on the pad or an arrow reaches the hazard.
 #include "content/HazardTemplates.h"
 
@@ -35,11 +35,11 @@ SceneObject& BuildArrowPlatformTemplate() {
     platform.forceDirection = Vec3(0, 0, 1);
     MaterialRef yellow = Paint("arrow yellow", {1.0f, 0.85f, 0.1f, 1.0f}, 0.2f);
     yellow->unlit = true;
-    const ty::MeshRef chevron = ChevronMesh(0.12f, 0.04f, 0.02f);
+    const ty::MeshRef chevron = ChevronMesh(0.17f, 0.06f, 0.02f);
     static const char* const kNames[] = {"Arrow 0", "Arrow 1", "Arrow 2"};
     for (int i = 0; i < 3; ++i)
         Chevron(kNames[i], root, chevron, yellow,
-                {-halfDepth - 0.012f, 0.5f * height, -0.5f + 0.5f * float(i)}, 0.0f);
+                {-halfDepth - 0.012f, 0.5f * height, -0.6f + 0.6f * float(i)}, 0.0f);
 
     const float reach = 0.7f;
     Box(root, {2.0f * halfDepth, reach + height, 2.0f * halfLength}, {0, 0.5f * (reach + height), 0})

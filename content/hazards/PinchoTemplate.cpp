@@ -1,4 +1,4 @@
-// "pincho" (2.0 long, 0.8 deep, the spikes 0 to 0.8 tall): the root is the middle of the bottom. "Base" is
+// "pincho" (2.0 long, 0.8 deep, the spikes 0 to 0.9 tall): the root is the middle of the bottom. "Base" is
 // a steel block 0.25 tall with a red band along its front, a box collider on the root. "Spike 0" to
 // "Spike 6" stand in one row on the base, each a part at the base's top whose y scale the kind pulses
 // (its cone points up from the part's origin). The root's box trigger covers every spike at its tallest,
@@ -35,7 +35,7 @@ SceneObject& BuildPinchoTemplate() {
           Paint("pincho band", {0.9f, 0.15f, 0.12f, 1.0f}, 0.3f), {-halfDepth - 0.01f, 0.5f * baseTop, 0});
 
     auto& pincho = root.Add<KestroGames::Tumbleyard::Pincho>();
-    const float spikeHeight = HazardLayout::kPinchoSpikeHeight, spikeRadius = 0.12f;
+    const float spikeHeight = HazardLayout::kPinchoSpikeHeight, spikeRadius = 0.13f;
     MaterialRef steel = Steel();
     MaterialRef tip = Paint("pincho tip", {0.85f, 0.2f, 0.15f, 1.0f}, 0.5f);
     const int spikes = HazardLayout::kPinchoSpikes;

@@ -20,7 +20,7 @@ namespace {
 // The state of every body after kRunSeconds of the seeded course run. Update it only when a change of
 // physics results is intended (colliders, layers, solver settings, hazard tuning ...): the failure message
 // prints the new value.
-constexpr uint64_t kCourseRunHash = 0x172d8f9fbafa3a95ull;
+constexpr uint64_t kCourseRunHash = 0x16c8601b348e7044ull;
 constexpr double kRunSeconds = 60.0;
 
 struct BodyState {

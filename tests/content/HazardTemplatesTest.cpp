@@ -65,7 +65,7 @@ const std::vector<Kind>& Kinds() {
          {"Tray"}},
         {"pincho", {"Base", "Warning band", "Spike 0", "Spike 6"}, 1, false, true, {}},
         {"arrowPlatform", {"Pad", "Top", "Arrow 0", "Arrow 2"}, 1, false, true, {}},
-        {"arrowsCurve", {"Waypoint 0", "Waypoint 5", "Strip", "Arrow"}, 0, false, true, {}},
+        {"arrowsCurve", {"Waypoint 0", "Waypoint 5", "Strip", "Arrow", "Rail"}, 1, false, true, {}},
         {"crushMachine",
          {"Left wall", "Right wall", "Left roller", "Right roller", "Waypoint 0", "Waypoint 3"},
          2,

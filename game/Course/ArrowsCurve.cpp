@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -10,6 +11,14 @@
 #include "game/Course/Ragdoll.h"
 
 namespace KestroGames::Tumbleyard {
+
+void ArrowsCurve::OnWake() {
+    Obstacle::OnWake();
+    if (waypoints.size() < 2)
+        ty::Log::Warning(
+            "arrow track '{}' has {} waypoints; it needs two or more to steer, so it pushes nothing",
+            GetObject().Name(), waypoints.size());
+}
 
 int ArrowsCurve::NearestWaypoint(const ty::Vec3& point) const {
     int nearest = -1;

@@ -30,6 +30,8 @@ class ArrowsCurve : public Obstacle {
     float waypointDistance = 1.0f;
     float yHitForce = 1.0f;
 
+    // The base step, and a word in the log for a track with nowhere to steer to.
+    void OnWake() override;
     void RagdollTrigger(ty::Collider& other) override;
     void RagdollTriggerExit(ty::Collider& other) override;
     void ApplyTuning(const ObstacleTuning& tuning) override;

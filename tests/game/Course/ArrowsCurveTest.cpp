@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/Course/CrushMachine.h"
+#include "game/Course/ObstacleCatalogue.h"
+#include "game/Course/ObstacleTemplates.h"
 #include "tests/game/Course/ObstacleFixture.h"
 
 namespace obstacle_testing {
@@ -100,6 +102,69 @@ TEST_F(ArrowsCurveTest, LeavingTheTrackStopsIt) {
     limbBody->GetTransform().SetPosition(Vec3(0, -40, 30));
     RunPhysicsSteps(2);
     EXPECT_FALSE(curve.isMoving);
+}
+
+TEST_F(ArrowsCurveTest, ATrackWithFewerThanTwoWaypointsSaysSoAndPushesNothing) {
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count);
+        Restart();
+        content::DefineCourseLayers();
+        MakeCoinPool();
+        MakeFigure(Vec3(0, 0, 0), Vec3(0.2f), false);
+        hipsSpeed->SetEnabled(false);
+        hips->GetTransform().SetPosition(Vec3(0, 0, 0.5f));
+        log_->Clear();
+        MakeHazard<ArrowsCurve>(Vec3(0.0f), Vec3(4.0f), true, "bare track", [&](ArrowsCurve& c) {
+            c.hitForce = 2.0f;
+            for (int i = 0; i < count; ++i) {
+                ty::SceneObject& marker = ty::SceneObject::Create("waypoint", &c.GetTransform());
+                c.waypoints.emplace_back(&marker.GetTransform());
+            }
+        });
+        EXPECT_TRUE(log_->ContainsAt(ty::LogLevel::Warning,
+                                     "arrow track 'bare track' has " + std::to_string(count) + " waypoints"));
+        RunPhysicsSteps(3);
+        EXPECT_EQ(limbBody->Velocity(), Vec3(0.0f));
+    }
+}
+
+TEST_F(ArrowsCurveTest, TheCatalogueTunesTheTrackWithinItsRanges) {
+    using KestroGames::Tumbleyard::ObstacleCatalogue;
+    using KestroGames::Tumbleyard::ObstacleTemplates;
+    struct Case {
+        const char* tuning;
+        float yHitForce;
+        float waypointDistance;
+        const char* logged;  // empty: nothing refused
+    };
+    const Case cases[] = {
+        {R"("yHitForce": 0.5, "waypointDistance": 4)", 0.5f, 4.0f, ""},
+        {R"("yHitForce": -1)", 1.0f, 1.0f, "tuning \"yHitForce\" is -1; it must be a number from 0 to 100"},
+        {R"("yHitForce": 1e6)", 1.0f, 1.0f, "tuning \"yHitForce\" is 1000000"},
+        {R"("waypointDistance": -2)", 1.0f, 1.0f, "tuning \"waypointDistance\" is -2"},
+        {R"("waypointDistance": 1e9)", 1.0f, 1.0f, "tuning \"waypointDistance\" is 1000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tuning);
+        ObstacleTemplates templates;
+        ty::SceneObject& t = ty::SceneObject::CreateTemplate("crushMachine");
+        CrushMachine& machine = t.Add<CrushMachine>();
+        templates.Register("crushMachine", t);
+        log_->Clear();
+        const auto entries = ObstacleCatalogue::Read(
+            std::string(R"({"obstacles": [{"kind": "crushMachine", "id": 14, "damage": 1, "basePrice": 5,
+                           "priceMultiplier": 1, "tuning": {)") +
+                c.tuning + "}}]}",
+            "test.json", templates);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_FLOAT_EQ(machine.yHitForce, c.yHitForce);
+        EXPECT_FLOAT_EQ(machine.waypointDistance, c.waypointDistance);
+        if (*c.logged) {
+            EXPECT_TRUE(log_->Contains(c.logged));
+        } else {
+            EXPECT_FALSE(log_->ContainsAt(ty::LogLevel::Warning, "test.json"));
+        }
+    }
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ struct Course {
     int hazards = 0;
     int kinds = 0;
     void Report(benchmark::State& state) const {
-        state.counters["hazards"] = double(hazards);
-        state.counters["hazard_kinds"] = double(kinds);
+        state.counters["course_hazards"] = double(hazards);
+        state.counters["course_hazard_kinds"] = double(kinds);
     }
     static ty::EngineOptions Options(const std::filesystem::path& folder) {
         ty::EngineOptions o;

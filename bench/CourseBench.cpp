@@ -1,18 +1,21 @@
-// BM_CourseStep_Ours / BM_CourseStep_Bare: the first course headless with all 300 coins falling at once.
+// BM_CourseStep_Ours / BM_CourseStep_Bare: the first course headless, with every hazard that
+// data/demo-course.json places, and all 300 coins falling at once.
 // "Ours" runs whole engine frames of the real course scene (the figure's cycle, pools, camera, interface);
 // every 2.5 s the 300 coins are thrown in again from above, so they keep falling, and each coin leaves the
 // world 3 s after it came in, as its CoinParticle says. "Bare" steps the very same Bullet bodies (the
 // course's own world, so the same world settings) directly — no pose sync, no contact reports, no
 // components — throwing the same coins on the same schedule and taking each out of the world when its
 // lifetime ends, as ours does. Both print awake_bodies and touching_manifolds (means per sampled step) so
-// that a reader can see they simulate the same thing. Counters: game seconds per second of this thread's
-// processor time (ThreadClock), the cost of a fixed step, and (ours) heap allocations per steady-state frame,
-// Bullet's and SQLite's included.
+// that a reader can see they simulate the same thing, and both print how many hazards (and of how many
+// kinds) the course holds, so a reader sees what the arrangement file covered. Counters: game seconds per
+// second of this thread's processor time (ThreadClock), the cost of a fixed step, and (ours) heap allocations
+// per steady-state frame, Bullet's and SQLite's included.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -28,6 +31,7 @@
 #include "engine/core/Scenes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/Course/Obstacle.h"
 #include "game/Template/CoinParticle.h"
 #include "game/Template/ParticlePool.h"
 
@@ -49,6 +53,22 @@ struct Course {
         // Past the first launch, so the figure tumbles while we measure.
         for (int i = 0; i < 120; ++i)
             engine.Frame(kFrame);
+        std::vector<KestroGames::Tumbleyard::Obstacle*> placed;
+        ty::FindAll(placed);
+        std::set<int> ids;
+        for (const KestroGames::Tumbleyard::Obstacle* obstacle : placed) {
+            if (!obstacle->GetObject().IsTemplate()) {
+                ++hazards;
+                ids.insert(obstacle->id);
+            }
+        }
+        kinds = int(ids.size());
+    }
+    int hazards = 0;
+    int kinds = 0;
+    void Report(benchmark::State& state) const {
+        state.counters["course_hazards"] = double(hazards);
+        state.counters["course_hazard_kinds"] = double(kinds);
     }
     static ty::EngineOptions Options(const std::filesystem::path& folder) {
         ty::EngineOptions o;
@@ -121,6 +141,7 @@ void BM_CourseStep_Ours(benchmark::State& state) {
     state.counters["steps"] = steps;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
     census.Report(state);
+    course.Report(state);
 }
 
 // One pooled coin as the bare side drives it: in the world from its throw until its lifetime ends.
@@ -216,6 +237,7 @@ void BM_CourseStep_Bare(benchmark::State& state) {
     state.counters["steps"] = double(steps);
     state.counters["coins"] = double(coins.size());
     census.Report(state);
+    course.Report(state);
 }
 
 }  // namespace

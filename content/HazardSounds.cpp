@@ -158,4 +158,79 @@ ty::ClipRef BombBlast() {
     return ClipSynth::Make("bomb blast", layers, 97);
 }
 
+ty::ClipRef SpikeJab() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Triangle,
+         .startHz = 2400.0f,
+         .endHz = 1900.0f,
+         .gain = 0.45f,
+         .length = 0.08f,
+         .envelope = {.attack = 0.0005f, .decay = 0.03f, .release = 0.02f}},
+        {.wave = Wave::Noise,
+         .gain = 0.6f,
+         .length = 0.12f,
+         .lowPassHz = 9000.0f,
+         .envelope = {.attack = 0.0005f, .decay = 0.04f, .release = 0.03f}},
+        {.wave = Wave::Sine,
+         .startHz = 180.0f,
+         .endHz = 120.0f,
+         .gain = 0.4f,
+         .length = 0.06f,
+         .envelope = {.attack = 0.001f, .decay = 0.02f, .release = 0.02f}},
+    };
+    return ClipSynth::Make("spike jab", layers, 79);
+}
+
+ty::ClipRef PadThump() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Sine,
+         .startHz = 90.0f,
+         .endHz = 260.0f,
+         .gain = 0.7f,
+         .length = 0.18f,
+         .envelope = {.attack = 0.002f, .decay = 0.06f, .release = 0.05f}},
+        {.wave = Wave::Noise,
+         .gain = 0.3f,
+         .length = 0.06f,
+         .lowPassHz = 1200.0f,
+         .envelope = {.attack = 0.001f, .decay = 0.02f, .release = 0.02f}},
+    };
+    return ClipSynth::Make("pad thump", layers, 97);
+}
+
+ty::ClipRef ArrowWhoosh() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Noise,
+         .gain = 0.7f,
+         .length = 0.45f,
+         .lowPassHz = 2500.0f,
+         .envelope = {.attack = 0.12f, .decay = 0.15f, .sustain = 0.3f, .release = 0.15f}},
+        {.wave = Wave::Sine,
+         .startHz = 320.0f,
+         .endHz = 640.0f,
+         .gain = 0.2f,
+         .length = 0.35f,
+         .envelope = {.attack = 0.1f, .decay = 0.1f, .sustain = 0.2f, .release = 0.1f}},
+    };
+    return ClipSynth::Make("arrow whoosh", layers, 83);
+}
+
+ty::ClipRef CrusherGrind() {
+    const SynthLayer layers[] = {
+        {.wave = Wave::Square,
+         .startHz = 55.0f,
+         .endHz = 50.0f,
+         .gain = 0.5f,
+         .length = 0.5f,
+         .lowPassHz = 600.0f,
+         .envelope = {.attack = 0.02f, .decay = 0.15f, .sustain = 0.4f, .release = 0.12f}},
+        {.wave = Wave::Noise,
+         .gain = 0.45f,
+         .length = 0.45f,
+         .lowPassHz = 1500.0f,
+         .envelope = {.attack = 0.01f, .decay = 0.1f, .sustain = 0.3f, .release = 0.1f}},
+    };
+    return ClipSynth::Make("crusher grind", layers, 89);
+}
+
 }  // namespace content::HazardSounds

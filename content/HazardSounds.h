@@ -1,7 +1,8 @@
 // HazardSounds: the hit sounds of the hazards, synthesised like the rest of the game's sounds. The hammer,
 // saw and spring use the shared ones in GameSounds; the press, the pistons, the toaster, the electric field,
-// the flame thrower, the fan and the bomb have their own here. Each call makes a fresh clip; a template makes
-// its clip once and shares it between its sources.
+// the flame thrower, the fan, the bomb, the spikes, the arrow pad and track and the crushing machine have
+// their own here. Each call makes a fresh clip; a template makes its clip once and shares it between its
+// sources.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -23,5 +24,13 @@ ty::ClipRef FlameWhoosh();
 ty::ClipRef FanHum();
 // The bomb going off: a deep falling thump under a long tail of noise. The pooled explosion plays it.
 ty::ClipRef BombBlast();
+// Steel points jabbing: a short high tick over a bright scratch.
+ty::ClipRef SpikeJab();
+// A pad letting fly: a soft thump that springs up in pitch.
+ty::ClipRef PadThump();
+// A throw through the air: a band of noise that swells and falls away.
+ty::ClipRef ArrowWhoosh();
+// Rollers grinding: a low buzzing rumble with a rattle on top.
+ty::ClipRef CrusherGrind();
 
 }  // namespace content::HazardSounds

@@ -60,6 +60,12 @@ struct HazardLayout {
     static constexpr float kWindHeight = 3.0f;
     static constexpr float kWindHalfWidth = 0.7f;
     static constexpr float kBombRadius = 0.45f;
+    static constexpr int kPinchoSpikes = 7;
+    static constexpr float kPinchoBaseTop = 0.25f;
+    static constexpr float kPinchoSpikeHeight = 0.45f;
+    static constexpr float kArrowPadHeight = 0.3f;
+    static constexpr int kArrowsCurveWaypoints = 6;
+    static constexpr int kCrushMachineWaypoints = 4;
 };
 
 // Each makes a new template (SceneObject::CreateTemplate) in the current scene.
@@ -73,6 +79,10 @@ ty::SceneObject& BuildElectricShockTemplate();
 ty::SceneObject& BuildFlameThrowerTemplate();
 ty::SceneObject& BuildVentilatorTemplate();
 ty::SceneObject& BuildBombTemplate();
+ty::SceneObject& BuildPinchoTemplate();
+ty::SceneObject& BuildArrowPlatformTemplate();
+ty::SceneObject& BuildArrowsCurveTemplate();
+ty::SceneObject& BuildCrushMachineTemplate();
 
 struct HazardKind {
     const char* name;
@@ -91,6 +101,10 @@ inline constexpr HazardKind kHazardKinds[] = {
     {"flameThrower", &BuildFlameThrowerTemplate},
     {"ventilator", &BuildVentilatorTemplate},
     {"bomb", &BuildBombTemplate},
+    {"pincho", &BuildPinchoTemplate},
+    {"arrowPlatform", &BuildArrowPlatformTemplate},
+    {"arrowsCurve", &BuildArrowsCurveTemplate},
+    {"crushMachine", &BuildCrushMachineTemplate},
 };
 
 // The template of a kind by its name, built on the first ask in each scene and shared afterwards; an

@@ -24,8 +24,10 @@ struct Showing {
     Vec3 position;  // where the template's origin goes: each stands on its shelf
 };
 
-// Three shelves, a hazard at each end and more between them, as the course camera sees them.
-constexpr float kLeft = -3.6f, kRight = 3.6f, kTopShelf = 13.0f, kMiddleShelf = 7.5f, kBottomShelf = 2.0f;
+// Shelves of two, left and right of the course plane's middle as the course camera sees it (it shows y from
+// about -6 to 22).
+constexpr float kLeft = -3.6f, kRight = 3.6f, kHighShelf = 18.0f, kTopShelf = 13.0f, kMiddleShelf = 7.5f,
+                kBottomShelf = 2.0f, kLowShelf = -4.0f;
 const Showing kShowings[] = {
     {"hammer", {0, kTopShelf, kLeft}},
     {"saw", {0, kTopShelf + 0.8f, kRight}},
@@ -38,6 +40,10 @@ const Showing kShowings[] = {
     {"bomb", {0, kTopShelf + 0.45f, 1.85f}},
     {"flameThrower", {0, kMiddleShelf + 0.68f, -0.3f}},
     {"ventilator", {0, kBottomShelf, 0.0f}},
+    {"pincho", {0, kHighShelf, kLeft}},
+    {"arrowPlatform", {0, kHighShelf, kRight}},
+    {"arrowsCurve", {0, kLowShelf + 0.6f, kLeft - 0.4f}},
+    {"crushMachine", {0, kLowShelf + 0.4f, kRight}},
 };
 
 void BuildStage() {
@@ -46,7 +52,7 @@ void BuildStage() {
     BuildCourseBackdrop();
 
     ty::MaterialRef wood = Paint("shelf wood", {0.78f, 0.56f, 0.34f, 1.0f});
-    for (float y : {kTopShelf, kMiddleShelf, kBottomShelf}) {
+    for (float y : {kHighShelf, kTopShelf, kMiddleShelf, kBottomShelf, kLowShelf}) {
         ty::SceneObject& shelf = ty::SceneObject::Create("Shelf");
         shelf.SetLayer(CourseLayer::Ground);
         shelf.GetTransform().SetPosition({0.0f, y - 0.15f, 0.0f});

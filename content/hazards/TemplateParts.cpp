@@ -11,6 +11,7 @@
 #include "engine/physics/Assembly.h"
 #include "engine/press/PressArea.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
 #include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 
@@ -47,6 +48,18 @@ SceneObject& Shape(const char* name, SceneObject& parent, MeshRef mesh, Material
     SceneObject& o = Part(name, parent, position, euler);
     o.Add<ty::MeshRenderer>(std::move(mesh), std::move(paint));
     return o;
+}
+
+MeshRef ChevronMesh(float armLength, float thickness, float depth) {
+    const float c = 0.70710678f * 0.5f * armLength;  // half an arm's reach along z and along y
+    const MeshRef arm = ty::Meshes::Box({depth, thickness, armLength});
+    return HazardMeshes::Merge("chevron", {HazardMeshes::Piece{arm, {0, c, 0}, {45.0f, 0, 0}},
+                                           HazardMeshes::Piece{arm, {0, -c, 0}, {-45.0f, 0, 0}}});
+}
+
+SceneObject& Chevron(const char* name, SceneObject& parent, const MeshRef& mesh, MaterialRef paint,
+                     Vec3 position, float degrees) {
+    return Shape(name, parent, mesh, std::move(paint), position, {-degrees, 0, 0});
 }
 
 ty::BoxCollider& Box(SceneObject& o, Vec3 size, Vec3 center) {

@@ -34,6 +34,12 @@ ty::SceneObject& Part(const char* name, ty::SceneObject& parent, ty::Vec3 positi
                       ty::Vec3 euler = ty::Vec3(0.0f));
 ty::SceneObject& Shape(const char* name, ty::SceneObject& parent, ty::MeshRef mesh, ty::MaterialRef paint,
                        ty::Vec3 position, ty::Vec3 euler = ty::Vec3(0.0f));
+// An arrow head (">") in the yz plane, facing the camera at -x: two arms of `armLength` meeting at the tip,
+// which points along local +z; centred on its own origin.
+ty::MeshRef ChevronMesh(float armLength, float thickness, float depth);
+// A chevron under `parent` at `position`, pointing `degrees` from +z towards +y within the course plane.
+ty::SceneObject& Chevron(const char* name, ty::SceneObject& parent, const ty::MeshRef& mesh,
+                         ty::MaterialRef paint, ty::Vec3 position, float degrees);
 ty::BoxCollider& Box(ty::SceneObject& o, ty::Vec3 size, ty::Vec3 center = ty::Vec3(0.0f));
 // Moved by its kind's code (or swung as a whole), never by gravity or by what it hits.
 ty::RigidBody& Kinematic(ty::SceneObject& o);

@@ -9,10 +9,12 @@
 namespace KestroGames::Tumbleyard {
 
 namespace {
-constexpr std::array<std::string_view, 10> kKinds = {
-    ObstacleKind::Hammer,     ObstacleKind::Saw,     ObstacleKind::PressWall,     ObstacleKind::Piston,
-    ObstacleKind::Spring,     ObstacleKind::Toaster, ObstacleKind::ElectricShock, ObstacleKind::FlameThrower,
-    ObstacleKind::Ventilator, ObstacleKind::Bomb};
+constexpr std::array<std::string_view, 14> kKinds = {
+    ObstacleKind::Hammer,        ObstacleKind::Saw,          ObstacleKind::PressWall,
+    ObstacleKind::Piston,        ObstacleKind::Spring,       ObstacleKind::Toaster,
+    ObstacleKind::ElectricShock, ObstacleKind::FlameThrower, ObstacleKind::Ventilator,
+    ObstacleKind::Bomb,          ObstacleKind::Pincho,       ObstacleKind::ArrowPlatform,
+    ObstacleKind::ArrowsCurve,   ObstacleKind::CrushMachine};
 }  // namespace
 
 std::span<const std::string_view> ObstacleTemplates::KnownKinds() {

@@ -29,6 +29,10 @@ inline constexpr std::string_view ElectricShock = "electricShock";
 inline constexpr std::string_view FlameThrower = "flameThrower";
 inline constexpr std::string_view Ventilator = "ventilator";
 inline constexpr std::string_view Bomb = "bomb";
+inline constexpr std::string_view Pincho = "pincho";
+inline constexpr std::string_view ArrowPlatform = "arrowPlatform";
+inline constexpr std::string_view ArrowsCurve = "arrowsCurve";
+inline constexpr std::string_view CrushMachine = "crushMachine";
 }  // namespace ObstacleKind
 
 class ObstacleTemplates {

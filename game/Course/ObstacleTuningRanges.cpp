@@ -15,7 +15,8 @@ constexpr std::array kRanges{
     TuningRange{"swingSpeed", {0.0, 36000.0}},          // hammer, degrees per second
     TuningRange{"returnSpeed", {0.0, 1000.0}},          // hammer, share of the way back per second
     TuningRange{"maxSwingAngle", {0.0, 360.0}},         // hammer, degrees
-    TuningRange{"speed", {0.0, 1000.0}},                // press wall cycles per second; piston seconds
+    TuningRange{"speed", {0.0, 1000.0}},                // press wall cycles per second; piston seconds;
+                                                        // spike pulses (height units per second)
     TuningRange{"distance", {0.0, 100.0}},              // press wall travel, metres
     TuningRange{"duration", {0.0, 60.0}},               // spring, seconds up
     TuningRange{"waitTime", {0.0, 600.0}},              // spring, seconds at the top
@@ -24,6 +25,8 @@ constexpr std::array kRanges{
     TuningRange{"moveTime", {0.0, 10.0}},               // electric field, seconds dragged
     TuningRange{"explosionForce", {0.0, 100.0}},        // bomb, m/s thrown at the blast's centre
     TuningRange{"explosionRadius", {0.0, 20.0}},        // bomb, metres the blast reaches
+    TuningRange{"yHitForce", {0.0, 100.0}},             // arrow track, share of the push kept upwards
+    TuningRange{"waypointDistance", {0.0, 10000.0}},    // arrow track, squared metres to reach a waypoint
 };
 
 }  // namespace

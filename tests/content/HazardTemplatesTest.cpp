@@ -74,6 +74,15 @@ const std::vector<Kind>& Kinds() {
         {"flameThrower", {"Tank", "Nozzle", "Mouth", "Flame", "Pilot"}, 2, false, true, {}},
         {"ventilator", {"Housing", "Grille", "Rotor", "Blade", "Wind", "Streak"}, 1, false, true, {}},
         {"bomb", {"Ball", "Cap", "Fuse", "Spark"}, 2, false, false, {}},
+        {"pincho", {"Base", "Warning band", "Spike 0", "Spike 6"}, 1, false, true, {}},
+        {"arrowPlatform", {"Pad", "Top", "Arrow 0", "Arrow 2"}, 1, false, true, {}},
+        {"arrowsCurve", {"Waypoint 0", "Waypoint 5", "Strip", "Arrow", "Rail"}, 1, false, true, {}},
+        {"crushMachine",
+         {"Left wall", "Right wall", "Left roller", "Right roller", "Waypoint 0", "Waypoint 3"},
+         2,
+         false,
+         true,
+         {}},
     };
     return kinds;
 }
@@ -510,8 +519,10 @@ TEST_F(HazardsSceneTest, ShowsOneLiveCopyOfEachKindAndRunsCleanly) {
         if (!o->IsTemplate() && !o->GetTransform().Parent() && o->Layer() == content::CourseLayer::Obstacle)
             shown.insert(o->Name());
     }
-    EXPECT_EQ(shown, (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster",
-                                                 "Electric shock", "Flame thrower", "Ventilator", "Bomb"}));
+    EXPECT_EQ(shown,
+              (std::multiset<std::string>{"Hammer", "Saw", "Press wall", "Piston", "Spring", "Toaster",
+                                          "Electric shock", "Flame thrower", "Ventilator", "Bomb", "Pincho",
+                                          "Arrow platform", "Arrows curve", "Crush machine"}));
     for (const ty::LogEntry& e : log_->Entries())
         EXPECT_LT(e.level, ty::LogLevel::Warning) << e.text;
 }

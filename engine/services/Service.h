@@ -26,6 +26,8 @@ class Service {
     virtual void Update() {}
     virtual void AppPause(bool /*paused*/) {}
     virtual void AppQuit() {}
+    // Before the running scene's objects go: a moment where file work does not cost a frame.
+    virtual void SceneUnloading() {}
 };
 
 class ServiceHub final : public EngineSystem {
@@ -73,6 +75,10 @@ class ServiceHub final : public EngineSystem {
     void AppQuit() override {
         for (auto& entry : entries_)
             entry.service->AppQuit();
+    }
+    void SceneUnloading() override {
+        for (auto& entry : entries_)
+            entry.service->SceneUnloading();
     }
 
   private:

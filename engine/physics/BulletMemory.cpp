@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -31,6 +32,7 @@ struct FreeBlock {
 struct Pool {
     std::mutex mutex;
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<uint32_t, kClasses> freeInClass{};
     std::atomic<uint64_t> requests{0};
     std::atomic<uint64_t> heapAllocations{0};
 };
@@ -39,6 +41,11 @@ struct Pool {
 Pool& ThePool() {
     static Pool* pool = new Pool;
     return *pool;
+}
+
+// The class of a pooled request: blocks of (c + 1) granules, the header included.
+std::size_t ClassOf(std::size_t size) {
+    return (size + sizeof(Header) + kGranule - 1) / kGranule - 1;
 }
 
 void* Unpooled(std::size_t size, std::size_t alignment) {
@@ -61,12 +68,13 @@ void* Allocate(std::size_t size, int alignment) {
     const std::size_t align = alignment > 0 ? std::size_t(alignment) : kGranule;
     if (align > kGranule || size == 0 || size + sizeof(Header) > kLargestPooled)
         return Unpooled(size ? size : 1, align > kGranule ? align : kGranule);
-    const std::size_t c = (size + sizeof(Header) + kGranule - 1) / kGranule - 1;
+    const std::size_t c = ClassOf(size);
     Header* header = nullptr;
     {
         std::lock_guard lock(pool.mutex);
         if (FreeBlock* block = pool.heads[c]) {
             pool.heads[c] = block->next;
+            --pool.freeInClass[c];
             header = reinterpret_cast<Header*>(block);
         }
     }
@@ -104,6 +112,7 @@ void Free(void* memory) {
     std::lock_guard lock(pool.mutex);
     block->next = pool.heads[c];
     pool.heads[c] = block;
+    ++pool.freeInClass[c];
 }
 
 bool Install() {
@@ -115,10 +124,46 @@ bool Install() {
 // Before main, so before any Bullet object exists.
 const bool installedAtStart = Install();
 
+void TopUp(std::size_t c, uint64_t blocks) {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    while (pool.freeInClass[c] < blocks) {
+        auto* block = static_cast<FreeBlock*>(std::aligned_alloc(kGranule, (c + 1) * kGranule));
+        if (!block)
+            return;
+        pool.heapAllocations.fetch_add(1, std::memory_order_relaxed);
+        block->next = pool.heads[c];
+        pool.heads[c] = block;
+        ++pool.freeInClass[c];
+    }
+}
+
 }  // namespace
 
 bool Installed() {
     return installedAtStart;
+}
+
+void KeepReady(std::size_t largest, std::size_t bytesPerClass) {
+    const std::size_t last = std::min(largest + sizeof(Header), kLargestPooled) / kGranule;
+    // Class 0 serves no request: the smallest one, a byte, already needs the header's granule and one more.
+    for (std::size_t c = 1; c < last && c < kClasses; ++c) {
+        const std::size_t blockBytes = (c + 1) * kGranule;
+        TopUp(c, std::max<std::size_t>(1, bytesPerClass / blockBytes));
+    }
+}
+
+void KeepBlocksReady(std::size_t size, uint64_t blocks) {
+    if (size > 0 && size + sizeof(Header) <= kLargestPooled)
+        TopUp(ClassOf(size), blocks);
+}
+
+uint64_t FreeBlocksFor(std::size_t size) {
+    if (size == 0 || size + sizeof(Header) > kLargestPooled)
+        return 0;
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    return pool.freeInClass[ClassOf(size)];
 }
 
 uint64_t Requests() {

@@ -817,10 +817,30 @@ void PhysicsWorld::SyncAfterStep() {
     }
 }
 
+namespace {
+// Bullet's compound algorithm keeps a stack of 64 tree nodes for as long as its pair lasts.
+constexpr std::size_t kCompoundStackBytes = 64 * sizeof(void*);
+}  // namespace
+
+void PhysicsWorld::SceneLoaded() {
+    topUpPending_ = true;
+}
+
+void PhysicsWorld::TopUpBulletBlocks() {
+    topUpPending_ = false;
+    BulletMemory::KeepReady();
+    // A quarter of the pairs a compound, each holding one stack: pairs meeting for the first time in play
+    // (coins thrown at a hazard's frame) find theirs ready.
+    BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
+}
+
 void PhysicsWorld::PhysicsStep(float stepSeconds) {
     if (!(stepSeconds > 0.0f))
         return;
     Flush();
+    // After the scene's bodies joined the world, so what they took is not counted as ready.
+    if (topUpPending_)
+        TopUpBulletBlocks();
     SyncBeforeStep(stepSeconds);
     world_->stepSimulation(stepSeconds, 1, stepSeconds);
     outgrown_ = CheckCapacity(*world_, *solver_, capacity_, outgrown_);

@@ -13,6 +13,7 @@
 namespace ty::BulletMemory {
 
 inline constexpr std::size_t kLargestPooled = 4096;
+inline constexpr std::size_t kLargestGrown = 64 * 1024;
 
 // Whether the pool was installed at start. (Bullet cannot tell whether something replaced its allocator
 // since.) Calling it also keeps this file, and so its installation, linked into every program with physics.

@@ -28,8 +28,8 @@ TEST(BulletMemoryTest, RequestsOfEverySizeAndAlignmentComeBackAlignedAndWritable
         size_t size;
         int alignment;
     };
-    const Case cases[] = {{1, 16},     {16, 16}, {100, 16},   {4080, 16}, {4081, 16},
-                          {20000, 16}, {48, 64}, {3000, 128}, {8, 4}};
+    const Case cases[] = {{1, 16},     {16, 16},    {100, 16}, {4080, 16},  {4081, 16}, {20000, 16},
+                          {65536, 16}, {65537, 16}, {48, 64},  {3000, 128}, {8, 4}};
     std::vector<void*> blocks;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " bytes at " << c.alignment);
@@ -70,7 +70,8 @@ TEST(BulletMemoryTest, FreedBlocksAreReusedSoRepeatedObjectsStopAskingTheHeap) {
 
 // A scene's first new highs in play (pairs meeting for the first time, arrays growing) must find blocks
 // ready: once a scene is built, every small size class holds its share, the class of a compound pair's
-// tree stack holds one for a quarter of the world's pairs, and using them all takes nothing from the heap.
+// tree stack holds one for a quarter of the world's pairs, the grown classes one for each of Bullet's
+// island lists, and using them all takes nothing from the heap.
 class BulletMemorySceneTest : public testing::EngineTest {
   protected:
     void AddSystems(Engine& engine) override { engine.AddSystem<PhysicsWorld>(); }
@@ -85,11 +86,11 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
         uint64_t atLeast;
     };
     auto share = [](size_t size) { return BulletMemory::kKeptReadyBytesPerClass / ((size + 31) / 16 * 16); };
-    const Case cases[] = {{1, share(1)},
-                          {8, share(8)},
-                          {100, share(100)},
-                          {512, uint64_t(capacity.pairs / 4)},
-                          {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
+    const Case cases[] = {
+        {1, share(1)},     {8, share(8)},
+        {100, share(100)}, {512, uint64_t(capacity.pairs / 4)},
+        {4096, 5},  // the island lists doubling
+        {16384, 5},        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " bytes");
         const uint64_t ready = BulletMemory::FreeBlocksFor(c.size);

@@ -1,5 +1,7 @@
 #include "bench/BareWorld.h"
 
+#include "engine/physics/ContactTracker.h"
+
 namespace ty::bench {
 
 bool StaticPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -39,14 +41,22 @@ void WorldCensus::Sample(btDiscreteDynamicsWorld& world) {
     }
     btDispatcher& dispatcher = *world.getDispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        if (dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0)
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (m.getNumContacts() > 0)
             ++touching_;
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+            if (m.getContactPoint(p).getDistance() <= ContactTracker::kTouchDistance) {
+                ++pairs_;
+                break;
+            }
+        }
     }
 }
 
 void WorldCensus::Report(benchmark::State& state) const {
     state.counters["awake_bodies"] = AwakeBodies();
     state.counters["touching_manifolds"] = TouchingManifolds();
+    state.counters["touching_pairs"] = TouchingPairs();
 }
 
 }  // namespace ty::bench

@@ -38,19 +38,22 @@ class BareWorld {
     StaticPairFilter filter_;
 };
 
-// Counts, over sampled steps, the dynamic bodies awake and the manifolds holding at least one point.
+// Counts, over sampled steps, the dynamic bodies awake, the manifolds holding at least one point, and those
+// whose nearest point is close enough for our contact reports to call it a touch.
 class WorldCensus {
   public:
     void Sample(btDiscreteDynamicsWorld& world);
-    // Adds the counters "awake_bodies" and "touching_manifolds" (means per sampled step).
+    // Adds the counters "awake_bodies", "touching_manifolds" and "touching_pairs" (means per sampled step).
     void Report(benchmark::State& state) const;
     double AwakeBodies() const { return samples_ ? double(awake_) / double(samples_) : 0.0; }
     double TouchingManifolds() const { return samples_ ? double(touching_) / double(samples_) : 0.0; }
+    double TouchingPairs() const { return samples_ ? double(pairs_) / double(samples_) : 0.0; }
 
   private:
     uint64_t samples_ = 0;
     uint64_t awake_ = 0;
     uint64_t touching_ = 0;
+    uint64_t pairs_ = 0;
 };
 
 }  // namespace ty::bench

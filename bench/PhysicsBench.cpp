@@ -182,6 +182,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
         world.AddJoint(*joint, true);
         joints.push_back(std::move(joint));
     }
+    engine->AfterSceneLoad();  // the scene is built, as a scene load's builder would have
 
     int step = 0;
     for (; step < kWarmUpSteps; ++step)
@@ -209,7 +210,7 @@ void BM_PhysicsStep_Ours(benchmark::State& state) {
     state.counters["allocs_per_step"] = double(allocations) / double(std::max(measured, 1));
     state.counters["bullet_allocs_per_step"] =
         double(ty::BulletMemory::HeapAllocations() - bulletBefore) / double(std::max(measured, 1));
-    state.counters["touching_pairs"] = double(world.TouchingPairCount());
+    state.counters["reported_pairs"] = double(world.TouchingPairCount());
     state.counters["steps"] = double(measured);
     census.Report(state);
     for (auto& j : joints)

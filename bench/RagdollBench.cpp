@@ -251,6 +251,7 @@ void BM_Ragdolls136_Ours(benchmark::State& state) {
     world.Reserve(capacity);
     for (size_t i = 0; i < layout.size(); ++i)
         BuildFigure(layout[i], int(i));
+    engine->AfterSceneLoad();  // the pile is built, as a scene load's builder would have
 
     ty::Clock& clock = engine->GetClock();
     engine->Frame(kStep);  // the bodies and joints enter the world, and the first step is taken

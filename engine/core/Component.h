@@ -40,6 +40,9 @@ class Component : public Object {
     // True once a destroy of this component or of its object (or a parent) is queued: it gets no more
     // first frame, frames, physics steps, contacts or presses, only its OnDisabled and OnDestroyed.
     bool IsGoingAway() const;
+    // The part of IsGoingAway that is this component's own: a destroy of the component itself is queued or
+    // running. For callers that have already asked the object (once, rather than per component).
+    bool IsOwnDestroyQueued() const { return destroyQueued_ || destroying_; }
     // Whether a routine this component started is still running.
     bool IsRoutineRunning(RoutineHandle handle) const;
 

@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SettingsStore.h"
 
@@ -129,6 +130,13 @@ void Engine::BeforeSceneUnload() {
         s.system->SceneUnloading();
     if (settings_)
         settings_->Checkpoint();
+}
+
+void Engine::AfterSceneLoad() {
+    // Routines started in play then find their frames ready.
+    RoutineFramePool::KeepReady();
+    for (auto& s : systems_)
+        s.system->SceneLoaded();
 }
 
 void Engine::Pause(bool paused) {

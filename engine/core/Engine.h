@@ -81,6 +81,8 @@ class Engine {
 
     // The scene list calls this before it destroys the running scene.
     void BeforeSceneUnload();
+    // And this once a scene is built: pools are topped up for play (routine frames, systems' own).
+    void AfterSceneLoad();
 
   private:
     struct SystemEntry {

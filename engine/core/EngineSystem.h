@@ -19,6 +19,8 @@ class EngineSystem {
     virtual void EndOfFrame() {}
     // Before the running scene's objects are destroyed by a scene load.
     virtual void SceneUnloading() {}
+    // After a scene load has built the new scene: fill pools for play.
+    virtual void SceneLoaded() {}
     virtual void AppPause(bool /*paused*/) {}
     virtual void AppQuit() {}
 };

@@ -1,5 +1,6 @@
 #include "engine/core/RoutineFramePool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -19,6 +20,7 @@ thread_local bool listsGone = false;
 
 struct Lists {
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<uint32_t, kClasses> freeInClass{};
     uint64_t heapBlocks = 0;
     uint64_t freeBlocks = 0;
 
@@ -54,6 +56,7 @@ void* RoutineFramePool::Take(std::size_t size) {
     if (FreeBlock* block = lists.heads[c]) {
         lists.heads[c] = block->next;
         --lists.freeBlocks;
+        --lists.freeInClass[c];
         return block;
     }
     ++lists.heapBlocks;
@@ -73,6 +76,20 @@ void RoutineFramePool::Give(void* frame, std::size_t size) noexcept {
     block->next = lists.heads[c];
     lists.heads[c] = block;
     ++lists.freeBlocks;
+    ++lists.freeInClass[c];
+}
+
+void RoutineFramePool::KeepReady(std::size_t largest, uint32_t count) {
+    if (listsGone || largest == 0)
+        return;
+    Lists& lists = ThreadLists();
+    const std::size_t last = ClassOf(std::min(largest, kLargestPooled));
+    for (std::size_t c = 0; c <= last; ++c) {
+        while (lists.freeInClass[c] < count) {
+            ++lists.heapBlocks;
+            Give(::operator new((c + 1) * kGranule), (c + 1) * kGranule);
+        }
+    }
 }
 
 uint64_t RoutineFramePool::HeapBlocks() {

@@ -32,6 +32,7 @@ RoutineScheduler::RoutineScheduler() {
     frameWaits_.reserve(256);
     endOfFrameWaits_.reserve(256);
     spare_.reserve(256);
+    freeSlots_.reserve(256);
 }
 
 RoutineScheduler::~RoutineScheduler() {

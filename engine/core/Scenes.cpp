@@ -42,6 +42,7 @@ void SceneList::LoadNow(int index) {
     Log::Info("scene '{}' (build index {}) loaded", entries_[size_t(index)].name, index);
     if (entries_[size_t(index)].builder)
         entries_[size_t(index)].builder();
+    engine.AfterSceneLoad();
 }
 
 int SceneList::IndexOf(std::string_view name) const {

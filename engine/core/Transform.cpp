@@ -52,8 +52,15 @@ Mat4 Transform::LocalToWorld() const {
     return m;
 }
 
+// Kept against Version(): the children a step places after it (every bone of a figure under one root)
+// share one inverse instead of each building and inverting the chain again.
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    const uint64_t version = Version();
+    if (version != worldToLocalVersion_) {
+        worldToLocal_ = glm::inverse(LocalToWorld());
+        worldToLocalVersion_ = version;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::Position() const {

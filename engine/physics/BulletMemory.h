@@ -13,10 +13,22 @@
 namespace ty::BulletMemory {
 
 inline constexpr std::size_t kLargestPooled = 4096;
+inline constexpr std::size_t kLargestGrown = 64 * 1024;
 
 // Whether the pool was installed at start. (Bullet cannot tell whether something replaced its allocator
 // since.) Calling it also keeps this file, and so its installation, linked into every program with physics.
 bool Installed();
+// Tops up the free list of every size class of blocks up to `largest` bytes to `bytesPerClass` bytes
+// (at least one block), so that the first new highs of a scene in play (pairs meeting for the first time,
+// arrays growing) find blocks ready. The physics world calls it when a scene has been built; the blocks
+// stay for the process's life like every other.
+inline constexpr std::size_t kKeptReadyLargest = 1024;
+inline constexpr std::size_t kKeptReadyBytesPerClass = 16 * 1024;
+void KeepReady(std::size_t largest = kKeptReadyLargest, std::size_t bytesPerClass = kKeptReadyBytesPerClass);
+// Tops up the size class of `size`-byte requests to `blocks` free blocks.
+void KeepBlocksReady(std::size_t size, uint64_t blocks);
+// Blocks free in the pool for a request of `size` bytes.
+uint64_t FreeBlocksFor(std::size_t size);
 // Requests Bullet made, and how many of them had to go to the heap.
 uint64_t Requests();
 uint64_t HeapAllocations();

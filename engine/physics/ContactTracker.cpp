@@ -46,6 +46,7 @@ ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapaci
     lastScannedKeys_.reserve(pairCapacity);
     sortedOrder_.reserve(pairCapacity);
     merged_.reserve(pairCapacity);
+    memos_.reserve(pairCapacity);
     // Per pair: an end from the last step, a begin now, and an end queued by a collider leaving.
     pending_.reserve(size_t(pairCapacity) * 3);
 }
@@ -107,15 +108,21 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
     current_.pairs.clear();
     current_.pointsUsed = 0;
     const int manifolds = dispatcher.getNumManifolds();
+    if (memos_.size() < size_t(manifolds))
+        memos_.resize(size_t(manifolds));
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
-        if (count == 0)
+        ManifoldMemo& memo = memos_[size_t(m)];
+        if (count == 0) {
+            memo.valid = false;
             continue;
+        }
         if (!manifold->getBody0()->getCollisionShape()->isCompound() &&
             !manifold->getBody1()->getCollisionShape()->isCompound()) {
-            ScanSimple(*manifold, count);
+            ScanSimple(*manifold, count, memo);
         } else {
+            memo.valid = false;
             ScanCompound(*manifold, count);
         }
     }
@@ -127,9 +134,13 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 }
 
 // The common case: one collider on each side, so the whole manifold is one pair.
-void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count) {
-    auto* c0 = static_cast<Collider*>(manifold.getBody0()->getCollisionShape()->getUserPointer());
-    auto* c1 = static_cast<Collider*>(manifold.getBody1()->getCollisionShape()->getUserPointer());
+void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo) {
+    const bool known = memo.valid;
+    memo.valid = false;
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    auto* c0 = static_cast<Collider*>(o0->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(o1->getCollisionShape()->getUserPointer());
     if (!c0 || !c1)
         return;
     const bool trigger = c0->IsTrigger() || c1->IsTrigger();
@@ -145,17 +156,45 @@ void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count)
         return;
     }
     const uint32_t first = current_.pointsUsed;
+    const btManifoldPoint& firstPoint = manifold.getContactPoint(0);
+    // Bullet only refreshes a manifold in a step where one of its objects is awake: when neither was at
+    // the last scan nor is now, the points are the ones read then (a resting pile's many pairs).
+    const bool asleep = !o0->isActive() && !o1->isActive();
+    const bool unchanged = known && asleep && memo.asleep && memo.manifold == &manifold &&
+                           memo.object0 == o0 && memo.object1 == o1 && memo.count == count &&
+                           memo.flip == flip && memo.lifeTime0 == firstPoint.getLifeTime() &&
+                           memo.distance0 == firstPoint.getDistance() &&
+                           first + memo.pointCount <= current_.points.size();
     bool touching = false;
-    for (int i = 0; i < count; ++i) {
-        const btManifoldPoint& pt = manifold.getContactPoint(i);
-        if (pt.getDistance() > kTouchDistance)
-            continue;
-        touching = true;
-        // Written in place: a temporary point copied in costs a stalled load for each of a thousand points
-        // a step.
-        if (ContactPoint* out = NextPoint())
-            WritePoint(*out, pt, flip);
+    if (unchanged) {
+        touching = memo.touching;
+        std::copy_n(previous_.points.begin() + memo.firstPoint, memo.pointCount,
+                    current_.points.begin() + first);
+        current_.pointsUsed += memo.pointCount;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const btManifoldPoint& pt = manifold.getContactPoint(i);
+            if (pt.getDistance() > kTouchDistance)
+                continue;
+            touching = true;
+            // Written in place: a temporary point copied in costs a stalled load for each of a thousand
+            // points a step.
+            if (ContactPoint* out = NextPoint())
+                WritePoint(*out, pt, flip);
+        }
     }
+    memo = {&manifold,
+            o0,
+            o1,
+            count,
+            firstPoint.getLifeTime(),
+            firstPoint.getDistance(),
+            first,
+            current_.pointsUsed - first,
+            asleep,
+            flip,
+            touching,
+            true};
     if (!touching)
         return;
     Pair* p = AddPair(a, b, false);

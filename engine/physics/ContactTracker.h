@@ -73,8 +73,25 @@ class ContactTracker {
         uint32_t pointsUsed = 0;
     };
 
+    // What the last scan read from the manifold at one index of the dispatcher's list. A manifold whose
+    // two objects slept through the step was not refreshed by Bullet: its points are the ones read then.
+    struct ManifoldMemo {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* object0 = nullptr;
+        const btCollisionObject* object1 = nullptr;
+        int count = 0;
+        int lifeTime0 = 0;  // of its first point: Bullet counts it up whenever it refreshes the manifold
+        float distance0 = 0.0f;
+        uint32_t firstPoint = 0;  // in the table that scan wrote
+        uint32_t pointCount = 0;
+        bool asleep = false;  // neither object was active
+        bool flip = false;
+        bool touching = false;
+        bool valid = false;  // a solid manifold of one collider pair, read by ScanSimple
+    };
+
     void Scan(btCollisionDispatcher& dispatcher);
-    void ScanSimple(const btPersistentManifold& manifold, int count);
+    void ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo);
     void ScanCompound(const btPersistentManifold& manifold, int count);
     Pair* AddPair(Collider& a, Collider& b, bool trigger);
     ContactPoint* NextPoint();
@@ -94,6 +111,7 @@ class ContactTracker {
     std::vector<uint64_t> scannedKeys_, lastScannedKeys_;
     std::vector<uint32_t> sortedOrder_;
     std::vector<Pair> merged_;
+    std::vector<ManifoldMemo> memos_;  // by manifold index
     std::vector<Pending> pending_;
     uint32_t pairCapacity_;
     bool delivering_ = false;

@@ -817,10 +817,39 @@ void PhysicsWorld::SyncAfterStep() {
     }
 }
 
+namespace {
+// Bullet's compound algorithm keeps a stack of 64 tree nodes for as long as its pair lasts.
+constexpr std::size_t kCompoundStackBytes = 64 * sizeof(void*);
+constexpr uint64_t kIslandLists = 5;
+}  // namespace
+
+void PhysicsWorld::SceneLoaded() {
+    topUpPending_ = true;
+}
+
+void PhysicsWorld::TopUpBulletBlocks() {
+    topUpPending_ = false;
+    BulletMemory::KeepReady();
+    // A quarter of the pairs a compound, each holding one stack: pairs meeting for the first time in play
+    // (coins thrown at a hazard's frame) find theirs ready.
+    BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
+    // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
+    // as the world settles; each doubling takes one block of the next size, up to the capacity's.
+    const std::size_t longest = sizeof(void*) * std::size_t(std::max(capacity_.manifolds, capacity_.objects));
+    for (std::size_t bytes = BulletMemory::kLargestPooled; bytes <= BulletMemory::kLargestGrown; bytes *= 2) {
+        BulletMemory::KeepBlocksReady(bytes, kIslandLists);
+        if (bytes >= longest)
+            break;
+    }
+}
+
 void PhysicsWorld::PhysicsStep(float stepSeconds) {
     if (!(stepSeconds > 0.0f))
         return;
     Flush();
+    // After the scene's bodies joined the world, so what they took is not counted as ready.
+    if (topUpPending_)
+        TopUpBulletBlocks();
     SyncBeforeStep(stepSeconds);
     world_->stepSimulation(stepSeconds, 1, stepSeconds);
     outgrown_ = CheckCapacity(*world_, *solver_, capacity_, outgrown_);

@@ -42,6 +42,9 @@ class PhysicsWorld : public EngineSystem {
     static PhysicsWorld* Current();
 
     void PhysicsStep(float stepSeconds) override;
+    // Bullet's pooled blocks are topped up for play at the next step, once the new scene's bodies have
+    // joined the world and taken theirs.
+    void SceneLoaded() override;
 
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);
@@ -83,6 +86,7 @@ class PhysicsWorld : public EngineSystem {
     static void PrepareBody(RigidBody& body);
 
   private:
+    void TopUpBulletBlocks();
     void Attach(Collider& collider);
     void Detach(Collider& collider);
     void RebuildBody(RigidBody& body);
@@ -124,7 +128,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Collider*> collidersScratch_;
     ContactTracker contacts_;
     PhysicsCapacity capacity_;
-    uint32_t outgrown_ = 0;  // Outgrew bits already said in the log
+    uint32_t outgrown_ = 0;      // Outgrew bits already said in the log
+    bool topUpPending_ = false;  // a scene was built: top up Bullet's blocks at the next step
     std::vector<Handle> collidersLeaving_;
     std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;

@@ -578,22 +578,26 @@ void RenderSystem::Render() {
             sceneHeight = drawableHeight_;
         }
     }
+    // The shadow map first, so that the scene's surface is cleared and drawn in one go: on a software
+    // rasteriser every switch away from a surface with work queued on it costs a flush.
+    glDepthMask(GL_TRUE);
+    Lighting lighting;
+    if (hasView) {
+        Collect(graphics_.Renderers().Items(), Mat4(1.0f), view);
+        MakeBatches();
+        UploadInstances();
+        lighting = BuildLighting(view);
+        if (lighting.shadows && EnsureShadowMap())
+            DrawShadowMap(lighting);
+        else
+            lighting.shadows = false;
+    }
     BindSceneSurface(scaled, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (hasView) {
-        Collect(graphics_.Renderers().Items(), Mat4(1.0f), view);
-        MakeBatches();
-        UploadInstances();
-        Lighting lighting = BuildLighting(view);
-        if (lighting.shadows && EnsureShadowMap()) {
-            DrawShadowMap(lighting);
-            BindSceneSurface(scaled, sceneWidth, sceneHeight);
-        } else {
-            lighting.shadows = false;
-        }
         DrawOpaque(view, lighting);
         DrawBlended(view, lighting);
         DrawParticles(view);

@@ -1,5 +1,6 @@
 #include "engine/services/LocalGamesService.h"
 
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -32,7 +33,28 @@ constexpr size_t kMaxPlayerLength = 256;
 constexpr JsonFields::Range kScoreRange{-1e19, 1e19};  // whatever an int64 holds
 }  // namespace
 
-LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {}
+LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {
+    // Answers wait a frame in these lists; room for a burst of requests keeps a report off the heap.
+    pending_.reserve(16);
+    delivering_.reserve(16);
+}
+
+LocalGamesService::~LocalGamesService() {
+    WriteReportedScores();
+}
+
+void LocalGamesService::AppPause(bool paused) {
+    if (paused)
+        WriteReportedScores();
+}
+
+void LocalGamesService::AppQuit() {
+    WriteReportedScores();
+}
+
+void LocalGamesService::SceneUnloading() {
+    WriteReportedScores();
+}
 
 bool LocalGamesService::IsValidBoardId(std::string_view boardId) {
     if (boardId.empty() || boardId.size() > kMaxBoardIdLength || boardId.front() == '.')
@@ -162,15 +184,108 @@ bool LocalGamesService::KeepAside(const std::filesystem::path& file, const std::
     return true;
 }
 
-bool LocalGamesService::WriteBoard(std::string_view boardId, const std::vector<LeaderboardEntry>& entries) {
-    nlohmann::ordered_json board;
-    board["board"] = boardId;
-    board["entries"] = nlohmann::ordered_json::array();
-    for (const auto& e : entries)
-        board["entries"].push_back({{"player", e.player}, {"score", e.score}});
-    if (!Files::CreateFolder(Folder()))
+LocalGamesService::FileStamp LocalGamesService::StampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(file.c_str(), &st) != 0)
+        return stamp;
+    stamp.kind = S_ISREG(st.st_mode) ? FileStamp::Kind::Regular : FileStamp::Kind::Other;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = uint64_t(st.st_size);
+    stamp.changedSeconds = int64_t(st.st_ctim.tv_sec);
+    stamp.changedNanoseconds = int64_t(st.st_ctim.tv_nsec);
+    return stamp;
+}
+
+LocalGamesService::Board& LocalGamesService::BoardFor(std::string_view boardId) {
+    for (Board& b : boards_) {
+        if (b.id == boardId)
+            return b;
+    }
+    Board& b = boards_.emplace_back();
+    b.id = std::string(boardId);
+    b.file = BoardFile(boardId);
+    return b;
+}
+
+LocalGamesService::BoardRead LocalGamesService::Refresh(Board& board, std::string& problem) {
+    const FileStamp now = StampOf(board.file);
+    // Anything but a regular file is read again each time, so that it is judged (and logged) each time.
+    if (board.known && now == board.stamp && now.kind != FileStamp::Kind::Other)
+        return now.kind == FileStamp::Kind::Missing ? BoardRead::Missing : BoardRead::Ok;
+    board.known = false;
+    const BoardRead read = LoadBoard(board.file, board.entries, problem);
+    if (read != BoardRead::Ok && read != BoardRead::Missing)
+        return read;
+    board.known = true;
+    board.stamp = now;
+    if (board.unwritten)
+        Merge(board, *board.unwritten);
+    return read;
+}
+
+void LocalGamesService::Merge(Board& board, int64_t score) {
+    auto& entries = board.entries;
+    auto mine = std::find_if(entries.begin(), entries.end(),
+                             [&](const LeaderboardEntry& e) { return e.player == options_.playerName; });
+    if (mine == entries.end()) {
+        entries.push_back({options_.playerName, score});
+        mine = entries.end() - 1;
+    } else if (score <= mine->score) {
+        return;
+    } else {
+        mine->score = score;
+    }
+    // Best first, and among equal scores the earlier entry first: the raised entry moves up past every
+    // lower one. A rotation, so a new best moves no strings and takes no memory.
+    auto to = std::find_if(entries.begin(), mine, [&](const LeaderboardEntry& e) { return e.score < score; });
+    std::rotate(to, mine, mine + 1);
+}
+
+bool LocalGamesService::WriteBoard(Board& board) {
+    nlohmann::ordered_json json;
+    json["board"] = board.id;
+    json["entries"] = nlohmann::ordered_json::array();
+    for (const auto& e : board.entries)
+        json["entries"].push_back({{"player", e.player}, {"score", e.score}});
+    if (!Files::CreateFolder(board.file.parent_path()) ||
+        !Files::WriteTextAtomic(board.file, json.dump(1, '\t') + "\n"))
         return false;
-    return Files::WriteTextAtomic(BoardFile(boardId), board.dump(1, '\t') + "\n");
+    board.stamp = StampOf(board.file);
+    board.known = true;
+    return true;
+}
+
+bool LocalGamesService::WriteReportedScores() {
+    bool allWritten = true;
+    for (Board& board : boards_) {
+        if (!board.unwritten)
+            continue;
+        std::string problem;
+        BoardRead read = Refresh(board, problem);
+        if (read == BoardRead::Corrupt && KeepAside(board.file, problem)) {
+            board.entries.clear();
+            Merge(board, *board.unwritten);
+            read = BoardRead::Missing;
+        }
+        if (read == BoardRead::Unreadable)
+            Log::Error(
+                "games service: leaderboard file '{}' is there but {}; it is left as it is and the "
+                "score {} is not written over it (tried again later)",
+                board.file.string(), problem, *board.unwritten);
+        if ((read == BoardRead::Ok || read == BoardRead::Missing) && WriteBoard(board)) {
+            board.unwritten.reset();
+            continue;
+        }
+        allWritten = false;
+    }
+    return allWritten;
+}
+
+size_t LocalGamesService::UnwrittenBoards() const {
+    return size_t(
+        std::count_if(boards_.begin(), boards_.end(), [](const Board& b) { return bool(b.unwritten); }));
 }
 
 void LocalGamesService::ReportScore(int64_t score, std::string_view boardId, Completion done) {
@@ -191,43 +306,43 @@ void LocalGamesService::ReportScore(int64_t score, std::string_view boardId, Com
         Log::Debug("games service: score {} for '{}' refused (told to fail reports)", score, boardId);
         return fail();
     }
-    const std::filesystem::path file = BoardFile(boardId);
-    std::vector<LeaderboardEntry> entries;
+    Board& board = BoardFor(boardId);
     std::string problem;
-    const BoardRead read = LoadBoard(file, entries, problem);
+    const BoardRead read = Refresh(board, problem);
     if (read == BoardRead::Unreadable) {
         Log::Error(
             "games service: leaderboard file '{}' is there but {}; it is left as it is and the "
             "score {} is not written over it",
-            file.string(), problem, score);
+            board.file.string(), problem, score);
         return fail();
     }
-    if (read == BoardRead::Corrupt && !KeepAside(file, problem))
-        return fail();
-    auto mine = std::find_if(entries.begin(), entries.end(),
-                             [&](const LeaderboardEntry& e) { return e.player == options_.playerName; });
-    if (mine == entries.end())
-        entries.push_back({options_.playerName, score});
-    else
-        mine->score = std::max(mine->score, score);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
-    Deliver(std::move(done), WriteBoard(boardId, entries));
+    if (read == BoardRead::Corrupt) {
+        if (!KeepAside(board.file, problem))
+            return fail();
+        board.entries.clear();
+        board.known = true;
+        board.stamp = StampOf(board.file);
+        if (board.unwritten)
+            Merge(board, *board.unwritten);
+    }
+    board.unwritten = std::max(board.unwritten.value_or(score), score);
+    Merge(board, score);
+    Deliver(std::move(done), true);
 }
 
 std::vector<LeaderboardEntry> LocalGamesService::ReadBoard(std::string_view boardId) {
     std::vector<LeaderboardEntry> entries;
-    std::string problem;
     if (!IsValidBoardId(boardId))
         return entries;
-    const BoardRead read = LoadBoard(BoardFile(boardId), entries, problem);
+    Board& board = BoardFor(boardId);
+    std::string problem;
+    const BoardRead read = Refresh(board, problem);
     if (read == BoardRead::Corrupt || read == BoardRead::Unreadable) {
         Log::Warning("games service: leaderboard file '{}' is {} ({}); showing an empty board",
-                     BoardFile(boardId).string(), read == BoardRead::Corrupt ? "damaged" : "unreadable",
-                     problem);
-        entries.clear();
+                     board.file.string(), read == BoardRead::Corrupt ? "damaged" : "unreadable", problem);
+        return entries;
     }
-    return entries;
+    return board.entries;
 }
 
 void LocalGamesService::ShowBoard(std::string_view boardId) {

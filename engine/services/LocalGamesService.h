@@ -10,6 +10,15 @@
 // waited on) is never moved or written over: the report fails with a log line and the file is tried again
 // at the next one. A stored score above the largest int64 counts as that largest. Board ids are limited to
 // letters, digits, '_', '-' and '.' (not first) so that an id can never reach outside the folder.
+//
+// A new best comes in the middle of play, so a report touches no file and no heap once its board is
+// known: the board is read once (at the first report or read) and kept, the score goes into the kept
+// entries, and the file is written later — when the application pauses or quits, before a scene is
+// unloaded, and when the service ends (WriteReportedScores). Before each use the kept board is compared
+// with the file's status (inode, size, change time): a file another program changed is read again and the
+// unwritten score merged into it. A written report that cannot be stored is logged and tried again at the
+// next of those moments; the stored best is reported again at every sign-in anyway.
+//
 // Sign-in needs Activate first. For tests (or a flaky-network rehearsal) it can be told to fail sign-ins
 // or reports. Callbacks arrive in the frame after the request. ShowBoard logs the board and opens the panel
 // that the options' showPanel builds (the game's is content/LeaderboardPanel: the top ten entries and a
@@ -52,6 +61,9 @@ struct LocalGamesServiceOptions {
 class LocalGamesService final : public GamesService {
   public:
     explicit LocalGamesService(LocalGamesServiceOptions options = {});
+    ~LocalGamesService() override;
+    LocalGamesService(const LocalGamesService&) = delete;
+    LocalGamesService& operator=(const LocalGamesService&) = delete;
 
     void Activate() override;
     bool IsActivated() const override { return activated_; }
@@ -60,6 +72,15 @@ class LocalGamesService final : public GamesService {
     void ReportScore(int64_t score, std::string_view boardId, Completion done) override;
     void ShowBoard(std::string_view boardId) override;
     void Update() override;
+    void AppPause(bool paused) override;
+    void AppQuit() override;
+    void SceneUnloading() override;
+
+    // Writes every board holding a reported score that is not in its file yet; false if one could not be
+    // written (it stays kept and is tried again next time).
+    bool WriteReportedScores();
+    // Boards holding a reported score that is not in their file yet.
+    size_t UnwrittenBoards() const;
 
     void SetFailSignIn(bool fail) { options_.failSignIn = fail; }
     void SetFailReports(bool fail) { options_.failReports = fail; }
@@ -84,12 +105,34 @@ class LocalGamesService final : public GamesService {
         uint64_t requestFrame;
     };
     enum class BoardRead { Ok, Missing, Corrupt, Unreadable };
+    // What the file looked like when the kept entries were last read from it or written to it.
+    struct FileStamp {
+        enum class Kind { Missing, Regular, Other } kind = Kind::Missing;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t changedSeconds = 0, changedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Board {
+        std::string id;
+        std::filesystem::path file;
+        std::vector<LeaderboardEntry> entries;  // the file's, with `unwritten` merged in
+        FileStamp stamp;
+        bool known = false;                // entries and stamp describe the file
+        std::optional<int64_t> unwritten;  // the player's best reported since the file was written
+    };
+
+    static FileStamp StampOf(const std::filesystem::path& file);
+    Board& BoardFor(std::string_view boardId);
+    // Makes the kept entries match the file (reading it again when it changed since); Ok or Missing when
+    // they do.
+    BoardRead Refresh(Board& board, std::string& problem);
+    void Merge(Board& board, int64_t score);
+    bool WriteBoard(Board& board);
 
     void Deliver(Completion done, bool success);
     BoardRead LoadBoard(const std::filesystem::path& file, std::vector<LeaderboardEntry>& entries,
                         std::string& problem);
     bool KeepAside(const std::filesystem::path& file, const std::string& problem);
-    bool WriteBoard(std::string_view boardId, const std::vector<LeaderboardEntry>& entries);
     std::filesystem::path Folder() const;
     void BuildPanel(std::string_view boardId, const std::vector<LeaderboardEntry>& entries);
 
@@ -97,6 +140,7 @@ class LocalGamesService final : public GamesService {
     Ref<SceneObject> panel_;
     std::vector<Pending> pending_;
     std::vector<Pending> delivering_;
+    std::vector<Board> boards_;
     bool activated_ = false;
     bool signedIn_ = false;
     int signInRequests_ = 0;

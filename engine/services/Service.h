@@ -27,7 +27,7 @@ class Service {
     virtual void Update() {}
     virtual void AppPause(bool /*paused*/) {}
     virtual void AppQuit() {}
-    // Before the running scene's objects go: a moment to write out what is held in memory.
+    // Before the running scene's objects go: a moment where file work does not cost a frame.
     virtual void SceneUnloading() {}
 };
 

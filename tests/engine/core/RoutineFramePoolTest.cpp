@@ -73,6 +73,23 @@ TEST_F(FramePoolTest, AFrameLargerThanThePoolsBlocksStillRunsAndEnds) {
     EXPECT_EQ(RoutineFramePool::HeapBlocks(), heap) << "large frames bypass the pool";
 }
 
+// A hazard's first bounce in play must not go to the heap: a scene's start leaves frames of every size up
+// to 1 KB ready, as many of each as KeepReady promises, and the heap is not touched again to use them.
+TEST_F(FramePoolTest, AStartedSceneLeavesFramesOfEverySmallSizeReady) {
+    LoadScene([] {});
+    const uint64_t heap = RoutineFramePool::HeapBlocks();
+    const size_t sizes[] = {1, 192, 600, 960, RoutineFramePool::kLargestKeptReady};
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::vector<void*> taken;
+        for (uint32_t i = 0; i < RoutineFramePool::kKeptReadyPerClass; ++i)
+            taken.push_back(RoutineFramePool::Take(size));
+        EXPECT_EQ(RoutineFramePool::HeapBlocks(), heap);
+        for (void* block : taken)
+            RoutineFramePool::Give(block, size);
+    }
+}
+
 TEST_F(FramePoolTest, TakeAndGiveHandOutDistinctBlocksAndReuseThem) {
     const size_t sizes[] = {1, 64, 65, 200, 4096};
     std::vector<void*> blocks;

@@ -1,6 +1,9 @@
 // Bullet's requests are served from the engine's pooled allocator: blocks come back aligned and usable,
 // freed blocks are reused, and a world that keeps making and dropping the same objects stops asking the heap.
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/PhysicsCapacity.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,11 @@ TEST(BulletMemoryTest, RequestsOfEverySizeAndAlignmentComeBackAlignedAndWritable
         size_t size;
         int alignment;
     };
-    const Case cases[] = {{1, 16},     {16, 16}, {100, 16},   {4080, 16}, {4081, 16},
-                          {20000, 16}, {48, 64}, {3000, 128}, {8, 4}};
+    const Case cases[] = {{1, 16},     {16, 16},    {100, 16}, {4080, 16},  {4081, 16}, {20000, 16},
+                          {65536, 16}, {65537, 16}, {48, 64},  {3000, 128}, {8, 4}};
     std::vector<void*> blocks;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size << " bytes at " << c.alignment);
+        SCOPED_TRACE(::testing::Message() << c.size << " bytes at " << c.alignment);
         void* p = btAlignedAlloc(c.size, c.alignment);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(AlignedTo(p, size_t(std::max(c.alignment, 16))));
@@ -63,6 +66,45 @@ TEST(BulletMemoryTest, FreedBlocksAreReusedSoRepeatedObjectsStopAskingTheHeap) {
     void* b = btAlignedAlloc(205, 16);
     EXPECT_EQ(a, b);
     btAlignedFree(b);
+}
+
+// A scene's first new highs in play (pairs meeting for the first time, arrays growing) must find blocks
+// ready: once a scene is built, every small size class holds its share, the class of a compound pair's
+// tree stack holds one for a quarter of the world's pairs, the grown classes one for each of Bullet's
+// island lists, and using them all takes nothing from the heap.
+class BulletMemorySceneTest : public testing::EngineTest {
+  protected:
+    void AddSystems(Engine& engine) override { engine.AddSystem<PhysicsWorld>(); }
+};
+
+TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
+    const PhysicsCapacity capacity;  // what the world was made with
+    LoadScene([] {});
+    RunPhysicsSteps(1);
+    struct Case {
+        size_t size;
+        uint64_t atLeast;
+    };
+    auto share = [](size_t size) { return BulletMemory::kKeptReadyBytesPerClass / ((size + 31) / 16 * 16); };
+    const Case cases[] = {
+        {1, share(1)},     {8, share(8)},
+        {100, share(100)}, {512, uint64_t(capacity.pairs / 4)},
+        {4096, 5},  // the island lists doubling
+        {16384, 5},        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size << " bytes");
+        const uint64_t ready = BulletMemory::FreeBlocksFor(c.size);
+        EXPECT_GE(ready, c.atLeast);
+        const uint64_t heap = BulletMemory::HeapAllocations();
+        std::vector<void*> taken;
+        for (uint64_t i = 0; i < ready; ++i)
+            taken.push_back(btAlignedAlloc(c.size, 16));
+        EXPECT_EQ(BulletMemory::HeapAllocations(), heap);
+        EXPECT_EQ(BulletMemory::FreeBlocksFor(c.size), 0u);
+        for (void* p : taken)
+            btAlignedFree(p);
+        EXPECT_EQ(BulletMemory::FreeBlocksFor(c.size), ready);
+    }
 }
 
 }  // namespace

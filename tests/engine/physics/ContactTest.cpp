@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ContactTracker.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ty::testing {
@@ -44,6 +48,65 @@ TEST_F(ContactTest, DroppedBoxBeginsOnceStaysEveryRestingStepAndEndsOnceWhenLift
     RunPhysicsSteps(5);
     EXPECT_EQ(boxLog.Count("stay"), stays);
     EXPECT_EQ(boxLog.Count("end"), 1);
+}
+
+// Keeps every point of the last stay, exactly as reported.
+class StayPoints : public Component {
+  public:
+    void OnContactStay(const Contact& c) override {
+        points.assign(c.points.begin(), c.points.end());
+        ++stays;
+    }
+    std::vector<ContactPoint> points;
+    int stays = 0;
+};
+
+// A resting pile's pairs sleep through most steps, and Bullet does not refresh a manifold whose two objects
+// sleep: the stays then carry the points read when they last changed. They must be exactly the points
+// Bullet holds — while asleep, and again once the body is woken and moved.
+TEST_F(ContactTest, StaysCarryThePointsBulletHoldsWhileAsleepAndOnceWokenAgain) {
+    Ground();
+    SceneObject& box = DynamicBox("box", Vec3(0, 0.6f, 0));
+    auto& stays = box.Add<StayPoints>();
+    auto& body = *box.Get<RigidBody>();
+    const auto bulletPoints = [&] {
+        std::vector<ContactPoint> out;
+        btDispatcher& dispatcher = *world_->BulletWorld().getDispatcher();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+            for (int i = 0; i < manifold.getNumContacts(); ++i) {
+                const btManifoldPoint& pt = manifold.getContactPoint(i);
+                if (pt.getDistance() <= ContactTracker::kTouchDistance)
+                    out.push_back({FromBullet((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                   Vec3(0.0f), pt.getDistance()});
+            }
+        }
+        return out;
+    };
+    const auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<ContactPoint> held = bulletPoints();
+        ASSERT_EQ(stays.points.size(), held.size());
+        ASSERT_FALSE(held.empty());
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(stays.points[i].point, held[i].point) << i;
+            EXPECT_EQ(stays.points[i].separation, held[i].separation) << i;
+            EXPECT_GT(stays.points[i].normal.y, 0.99f) << i;
+        }
+    };
+    RunSeconds(4.0);
+    ASSERT_TRUE(body.IsSleeping());
+    const int staysAsleep = stays.stays;
+    RunPhysicsSteps(10);
+    EXPECT_EQ(stays.stays, staysAsleep + 10) << "one stay a step, asleep or not";
+    expectSame("asleep");
+    const std::vector<ContactPoint> asleep = stays.points;
+
+    body.Push(Vec3(3.0f, 0.0f, 0.0f), ForceKind::VelocityChange);
+    RunPhysicsSteps(5);
+    ASSERT_FALSE(body.IsSleeping());
+    expectSame("woken and sliding");
+    EXPECT_NE(stays.points[0].point, asleep[0].point) << "the slide was not read";
 }
 
 // Boxes that land in the opposite order of their ids leave Bullet's manifolds out of key order; while they

@@ -221,6 +221,65 @@ TEST_F(LocalGamesServiceTest, AFifoInPlaceOfTheBoardDoesNotHoldTheGame) {
     EXPECT_TRUE(log_->ContainsAt(LogLevel::Error, "is not a regular file"));
 }
 
+// A new best comes in the middle of play: the report goes into the kept board and the file is written at
+// the next moment where file work costs no frame.
+TEST_F(LocalGamesServiceTest, ReportsReachTheFileAtPauseQuitSceneLoadOrTheEnd) {
+    struct Case {
+        const char* moment;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"the game pauses", [this] { GetEngine().Pause(true); }},
+        {"the game quits", [this] { GetEngine().Quit(); }},
+        {"a scene is unloaded", [this] { LoadScene([] {}, "next"); }},
+        {"the engine ends", [this] { Restart(); }},
+    };
+    const fs::path folder = DataFolder() / "leaderboards";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        Restart();
+        fs::remove_all(folder);
+        games_->Activate();
+        ASSERT_TRUE(SignIn());
+        EXPECT_TRUE(Report(12));
+        EXPECT_TRUE(Report(15));
+        RunFrames(3);
+        EXPECT_FALSE(fs::exists(folder / "best_run.json")) << "the report was written in the frame";
+        EXPECT_EQ(games_->ReadBoard("best_run").at(0).score, 15) << "the board shows it before the file";
+        EXPECT_EQ(games_->UnwrittenBoards(), 1u);
+        c.reach();
+        LocalGamesService reader({folder});
+        const auto board = reader.ReadBoard("best_run");
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].score, 15);
+        EXPECT_EQ(games_->UnwrittenBoards(), 0u);
+    }
+}
+
+// Another program (or another copy of the game) changes the file between the report and the write: its
+// entries are kept and the player's best merged into them, never written over.
+TEST_F(LocalGamesServiceTest, AFileChangedBeforeTheWriteIsReadAgainAndMerged) {
+    games_->Activate();
+    ASSERT_TRUE(SignIn());
+    const fs::path file = games_->BoardFile("best_run");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"board":"best_run","entries":[{"player":"Ann","score":8}]})";
+    EXPECT_TRUE(Report(12));
+    ASSERT_EQ(games_->ReadBoard("best_run").size(), 2u);
+    std::ofstream(file) << R"({"board":"best_run","entries":[{"player":"Bo","score":30},)"
+                           R"({"player":"Local player","score":20},{"player":"Ann","score":9}]})";
+    EXPECT_TRUE(Report(14));  // below what the file now holds for the player
+    GetEngine().Pause(true);
+    LocalGamesService reader({file.parent_path()});
+    const auto board = reader.ReadBoard("best_run");
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[0].player, "Bo");
+    EXPECT_EQ(board[1].player, "Local player");
+    EXPECT_EQ(board[1].score, 20);
+    EXPECT_EQ(board[2].player, "Ann");
+    EXPECT_EQ(board[2].score, 9);
+}
+
 TEST_F(LocalGamesServiceTest, CallbacksAskingForMoreWaitForTheNextFrame) {
     games_->Activate();
     int answers = 0;

@@ -66,11 +66,22 @@ ty::Transform& BuildTarget(ty::Transform& parent, Vec3 spot) {
 // An arrow pointing down with a word over it.
 ty::SceneObject& BuildFinger(const CourseTutorialOptions& options) {
     using namespace ui;
-    const bool overButton = options.buyButton != nullptr;
-    ty::Transform& parent = overButton ? *options.buyButton : *options.canvas;
-    const Vec2 anchor = overButton ? Vec2(0.5f, 1.0f) : options.fingerAnchor;
-    const Vec2 position = overButton ? Vec2(0.0f, 130.0f) : options.fingerPosition;
-    ty::SceneObject& finger = Box(parent, "Buy finger", anchor, position, Vec2(220.0f, 220.0f));
+    Vec2 anchor = options.fingerAnchor;
+    Vec2 position = options.fingerPosition;
+    // Over the buy button, but on the canvas itself: inside the scrolling strip the finger would be clipped
+    // away with everything else above the strip's edge.
+    const ty::UiRect* button = options.buyButton ? options.buyButton->GetObject().Get<ty::UiRect>() : nullptr;
+    const ty::UiRect* canvas = options.canvas->GetObject().Get<ty::UiRect>();
+    Vec2 top;
+    if (button && canvas) {
+        const ty::Rect r = button->LocalRect();
+        if (canvas->ScreenPointToLocal(button->LocalPointToScreen({r.Center().x, r.max.y}), top)) {
+            const ty::Rect c = canvas->LocalRect();
+            anchor = (top - c.min) / c.Size();
+            position = Vec2(0.0f, 130.0f);
+        }
+    }
+    ty::SceneObject& finger = Box(*options.canvas, "Buy finger", anchor, position, Vec2(220.0f, 220.0f));
     finger.SetActive(false);
     ty::Transform& root = finger.GetTransform();
     ty::TextLabel& word =

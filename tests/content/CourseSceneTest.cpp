@@ -15,8 +15,12 @@
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Service.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Course/CustomScrollRect.h"
+#include "game/Course/ObstacleStore.h"
+#include "game/Course/ObstacleUI.h"
 #include "game/Course/Ragdoll.h"
 #include "game/Economy/MapDragController.h"
 #include "game/HighScore.h"
@@ -154,6 +158,21 @@ TEST_F(CourseSceneTest, AnEmptyCourseStartsTheTutorialWithTheFingerOnScreen) {
     EXPECT_TRUE(finger.Center().x > 0.0f && finger.Center().x < screen.x && finger.Center().y > 0.0f &&
                 finger.Center().y < screen.y * 0.5f)
         << "low on the screen, where the store strip runs";
+
+    // Right over the cheapest offer's buy button, and not inside the scrolling strip, which clips away
+    // whatever stands above its edge.
+    const KestroGames::Tumbleyard::ObstacleUI* cheapest = nullptr;
+    for (const auto& offer : KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleUIs) {
+        if (!cheapest || offer->currentPrice < cheapest->currentPrice)
+            cheapest = offer.Get();
+    }
+    ASSERT_NE(cheapest, nullptr);
+    const ty::Rect button = cheapest->buyButton->Get<ty::UiRect>()->ScreenRect();
+    EXPECT_GT(finger.Center().x, button.min.x);
+    EXPECT_LT(finger.Center().x, button.max.x);
+    EXPECT_GE(finger.min.y, button.max.y - 1.0f) << "above the button";
+    EXPECT_EQ(tutorial.buyDedoTutorial->FindInParents<KestroGames::Tumbleyard::CustomScrollRect>(), nullptr)
+        << "drawn outside the strip's clip";
 }
 
 TEST_F(CourseSceneTest, TheCameraOpensOnTheFigureAndFollowsItUntilThePlayerPans) {

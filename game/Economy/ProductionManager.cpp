@@ -1,8 +1,12 @@
 #include "game/Economy/ProductionManager.h"
 
+#include "game/Economy/ProductionStore.h"
+
 namespace KestroGames {
 
 void ProductionManager::SetUp() {
+    if (store != nullptr)
+        store->Restore(*this);
     for (Unlockable& group : unlockables)
         group.Setup();
     SetProductions();
@@ -51,6 +55,8 @@ void ProductionManager::UnlockNext() {
     for (Production* machine : currentProductions) {
         if (!machine->isUnlocked) {
             machine->Unlock();
+            if (store != nullptr)
+                store->SaveAll(*this);
             return;
         }
     }
@@ -71,12 +77,18 @@ void ProductionManager::EarnMoney(MoneyAccount& account, float amount) {
 bool ProductionManager::Unlock(size_t index, MoneyAccount& account) {
     if (index >= unlockables.size() || !unlockables[index].Unlock(account))
         return false;
+    if (store != nullptr)
+        store->Save(unlockables[index], index);
     OnUnlockableUnlocked();
     return true;
 }
 
 bool ProductionManager::Upgrade(size_t index, MoneyAccount& account) {
-    return index < unlockables.size() && unlockables[index].Upgrade(account);
+    if (index >= unlockables.size() || !unlockables[index].Upgrade(account))
+        return false;
+    if (store != nullptr)
+        store->Save(unlockables[index], index);
+    return true;
 }
 
 void ProductionManager::OnUnlockableUnlocked() {

@@ -12,12 +12,16 @@
 
 namespace KestroGames {
 
+class ProductionStore;
+
 class ProductionManager {
   public:
+    // Where purchases are kept across restarts; none in a scene that keeps nothing.
+    ProductionStore* store = nullptr;
     std::vector<Unlockable> unlockables;
     std::vector<Production*> currentProductions;  // every group's machines in group order
 
-    // Setup() on every group, then SetProductions().
+    // Gives back what the store holds, Setup() on every group, then SetProductions().
     void SetUp();
     // Advances every group's bar, lists the machines and shows the groups that may be seen.
     void SetProductions();
@@ -33,7 +37,7 @@ class ProductionManager {
     // Pays `amount` in; the double-income bonus applies.
     static void EarnMoney(MoneyAccount& account, float amount);
 
-    // Buys group `index` and, when bought, shows every group from index 1 on.
+    // Buys group `index` and, when bought, shows every group from index 1 on. Both keep a purchase.
     bool Unlock(size_t index, MoneyAccount& account);
     bool Upgrade(size_t index, MoneyAccount& account);
     void OnUnlockableUnlocked();

@@ -12,6 +12,12 @@ float Unlockable::MainEarnings() {
     return production.empty() ? 0.0f : production.front().GetEarnings(true);
 }
 
+bool Unlockable::ActionAffordable(float money) const {
+    if (production.empty() || Level() == productionSettings.maxLevel)
+        return false;
+    return money >= (isUnlocked ? upgradePrice : unlockPrice);
+}
+
 void Unlockable::Setup() {
     productionType = productionSettings.productionType;
     for (Production& machine : production)

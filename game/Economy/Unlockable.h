@@ -42,6 +42,10 @@ class Unlockable {
     void UpgradeEarningsMultiplier(float multiplier);
     void UpgradeSpeed(float value);
 
+    // Whether the panel's action (buy while locked, upgrade once bought) can be paid from `money`; never
+    // at the last level. Drives the marker and the button.
+    bool ActionAffordable(float money) const;
+
     // The level of the main machine (0 for a group without machines).
     int Level() const;
     bool AtMaxLevel() const { return Level() >= productionSettings.maxLevel; }

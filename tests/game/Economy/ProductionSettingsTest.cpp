@@ -20,8 +20,9 @@ TEST(ProductionSettingsTest, DefaultGroupPriceAndEarningsByLevel) {
     const ProductionSettings settings;
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        if (c.price >= 0)
+        if (c.price >= 0) {
             EXPECT_EQ(settings.GetPrice(c.level), c.price);
+        }
         EXPECT_EQ(settings.GetEarnings(c.level), c.earnings);
     }
 }

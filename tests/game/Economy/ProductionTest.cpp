@@ -89,8 +89,9 @@ TEST(ProductionTest, PricesAreChargedAndRefusedWhenTheyCannotBe) {
         SCOPED_TRACE(c.name);
         Unlockable group = Group(1, 0, c.maxLevel);
         Purse purse(c.money);
-        if (c.unlockFirst)
+        if (c.unlockFirst) {
             ASSERT_TRUE(group.Unlock(purse));
+        }
         const float before = purse.Money();
         EXPECT_EQ(group.Upgrade(purse), c.expectUpgrade);
         EXPECT_EQ(group.Level(), c.expectUpgrade ? 2 : 1);
@@ -101,6 +102,33 @@ TEST(ProductionTest, PricesAreChargedAndRefusedWhenTheyCannotBe) {
     EXPECT_FALSE(poor.Unlock(empty));
     EXPECT_FALSE(poor.isUnlocked);
     EXPECT_EQ(empty.Money(), 2.0f);
+}
+
+TEST(ProductionTest, TheActionIsAffordableExactlyWhenTheMoneyCoversItsPrice) {
+    struct Case {
+        const char* name;
+        bool unlocked;
+        int maxLevel;
+        float money;
+        bool expected;
+    };
+    // Both the unlock price (basePrice) and the upgrade price at level 1 are 3.
+    const Case cases[] = {
+        {"locked, enough", false, 10, 3, true},
+        {"locked, short", false, 10, 2.5f, false},
+        {"bought, enough", true, 10, 3, true},
+        {"bought, short", true, 10, 2, false},
+        {"bought, at the last level", true, 1, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unlockable group = Group(1, 0, c.maxLevel);
+        Purse purse(100);
+        if (c.unlocked) {
+            ASSERT_TRUE(group.Unlock(purse));
+        }
+        EXPECT_EQ(group.ActionAffordable(c.money), c.expected);
+    }
 }
 
 TEST(ProductionTest, AnUnboughtMultiplierCountsAsOne) {

@@ -1,0 +1,34 @@
+// Production: one machine of a group — whether it is on, its level, cycle time and earnings per cycle.
+//
+// The bought earnings multiplier starts at 0 (never bought); every reader first raises it to at least 1
+// and keeps that, so an unbought multiplier never zeroes the earnings. Standard library only.
+#pragma once
+
+#include "game/Economy/ProductionTypeSettings.h"
+
+namespace KestroGames {
+
+class Production {
+  public:
+    float earningsMultiplier = 0.0f;
+    bool isUnlocked = false;
+    int level = 0;
+    float spawnTime = 5.0f;
+    float moveTime = 0.25f;  // kept for the data; nothing reads it
+    float earnings = 0.0f;   // per cycle, before the multiplier
+    ProductionType productionType = ProductionType::None;
+
+    // A machine that wakes at level 0 starts at level 1.
+    void Wake();
+    // One level up; returns the new level.
+    int Upgrade();
+    void Unlock() { isUnlocked = true; }
+    // `earnings`, times the multiplier when asked.
+    float GetEarnings(bool addMultiplier);
+    // Stores `e`, times the multiplier when asked.
+    void SetEarnings(float e, bool addMultiplier);
+    // The multiplier, raised to at least 1 and kept.
+    float Multiplier();
+};
+
+}  // namespace KestroGames

@@ -1,0 +1,46 @@
+// ProductionManager: owns the course's machine groups in their configured order (group 0 is always
+// shown), lists every machine for the course progression, answers earnings by kind and pays money in.
+//
+// Buying a group shows every later group at once. Groups are added before SetProductions(), never during
+// play; currentProductions is filled once there, so reading it later allocates nothing.
+#pragma once
+
+#include <vector>
+
+#include "game/Economy/MoneyAccount.h"
+#include "game/Economy/Unlockable.h"
+
+namespace KestroGames {
+
+class ProductionStore;
+
+class ProductionManager {
+  public:
+    // Where purchases are kept across restarts; none in a scene that keeps nothing.
+    ProductionStore* store = nullptr;
+    std::vector<Unlockable> unlockables;
+    std::vector<Production*> currentProductions;  // every group's machines in group order
+
+    // Gives back what the store holds, Setup() on every group, then SetProductions().
+    void SetUp();
+    // Advances every group's bar, lists the machines and shows the groups that may be seen.
+    void SetProductions();
+    void SetEarnings();
+    void UpgradeProductionMultiplier(ProductionType type, float multiplier);
+    void UpgradeProductionSpeed(ProductionType type, float value);
+    // True while some listed machine is still off.
+    bool CanUnlock() const;
+    // Switches on the first listed machine that is off.
+    void UnlockNext();
+    // Main machine's earnings with its multiplier of the first group of that kind; 0 when none is.
+    float EarningsForType(ProductionType type);
+    // Pays `amount` in; the double-income bonus applies.
+    static void EarnMoney(MoneyAccount& account, float amount);
+
+    // Buys group `index` and, when bought, shows every group from index 1 on. Both keep a purchase.
+    bool Unlock(size_t index, MoneyAccount& account);
+    bool Upgrade(size_t index, MoneyAccount& account);
+    void OnUnlockableUnlocked();
+};
+
+}  // namespace KestroGames

@@ -19,8 +19,6 @@
 namespace content {
 
 using namespace hazard_parts;
-using ty::SceneObject;
-using ty::Vec3;
 
 SceneObject& BuildArrowsCurveTemplate() {
     SceneObject& root = NewHazard("Arrows curve");

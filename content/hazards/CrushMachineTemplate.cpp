@@ -21,11 +21,6 @@
 namespace content {
 
 using namespace hazard_parts;
-using ty::MaterialRef;
-using ty::SceneObject;
-using ty::Vec3;
-namespace Meshes = ty::Meshes;
-using HazardMeshes::Block;
 
 SceneObject& BuildCrushMachineTemplate() {
     SceneObject& root = NewHazard("Crush machine");

@@ -21,11 +21,6 @@
 namespace content {
 
 using namespace hazard_parts;
-using ty::MaterialRef;
-using ty::SceneObject;
-using ty::Vec3;
-using ty::Vec4;
-namespace Meshes = ty::Meshes;
 
 namespace {
 

@@ -18,10 +18,6 @@
 namespace content {
 
 using namespace hazard_parts;
-using ty::MaterialRef;
-using ty::SceneObject;
-using ty::Vec3;
-namespace Meshes = ty::Meshes;
 
 SceneObject& BuildPinchoTemplate() {
     SceneObject& root = NewHazard("Pincho");

@@ -20,13 +20,6 @@
 namespace content {
 
 using namespace hazard_parts;
-using ty::MaterialRef;
-using ty::MeshRef;
-using ty::SceneObject;
-using ty::Vec3;
-using ty::Vec4;
-namespace Meshes = ty::Meshes;
-using HazardMeshes::Block;
 
 SceneObject& BuildPistonTemplate() {
     SceneObject& root = NewHazard("Piston");

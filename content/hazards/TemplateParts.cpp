@@ -17,12 +17,6 @@
 
 namespace content::hazard_parts {
 
-using ty::MaterialRef;
-using ty::MeshRef;
-using ty::SceneObject;
-using ty::Vec3;
-using ty::Vec4;
-
 MaterialRef Paint(const char* name, Vec4 color, float shininess) {
     MaterialRef m = ty::Material::Create(name, color);
     m->shininess = shininess;

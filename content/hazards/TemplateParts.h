@@ -3,12 +3,14 @@
 // on layer "Obstacle"; the kind's component gathering its sounds, colliders and renderers).
 #pragma once
 
+#include "content/HazardMeshes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Meshes.h"
 
 namespace ty {
 class SceneObject;
@@ -16,11 +18,17 @@ class SceneObject;
 namespace KestroGames::Tumbleyard {
 class Obstacle;
 }
-namespace content::HazardMeshes {
-struct Piece;
-}
 
 namespace content::hazard_parts {
+
+// The names every template file builds with; `using namespace hazard_parts` brings them in with the builders.
+using ty::MaterialRef;
+using ty::MeshRef;
+using ty::SceneObject;
+using ty::Vec3;
+using ty::Vec4;
+namespace Meshes = ty::Meshes;
+using HazardMeshes::Block;
 
 // Round meshes stand along +y; these turn them to lie along x (facing the camera) or along z.
 inline constexpr ty::Vec3 kAlongX{0.0f, 0.0f, 90.0f};

@@ -11,9 +11,6 @@
 
 namespace content::hazard_parts {
 
-using ty::SceneObject;
-using ty::Vec3;
-
 namespace {
 // Behind the figure's plane, so the figure is drawn over the track.
 constexpr float kStripX = 0.32f, kChevronX = kStripX - 0.035f;

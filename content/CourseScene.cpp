@@ -172,9 +172,10 @@ void BuildCourseScene() {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
 
-    BuildCourseScores(root, hud, LoadServiceSettings());
+    const ServiceSettings services = LoadServiceSettings();
+    BuildCourseScores(root, hud, services);
     EnsureCourseSoundManager();
-    EnsureAnalytics(LoadServiceSettings());
+    EnsureAnalytics(services);
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();

@@ -3,6 +3,7 @@
 #include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
 #include "content/CourseLoader.h"
+#include "content/CourseProduction.h"
 #include "content/CourseSceneHud.h"
 #include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
@@ -171,6 +172,8 @@ void BuildCourseScene() {
     hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
+    const CourseProduction production = BuildCourseProduction(root, player);
+    (void)production;
 
     const ServiceSettings services = LoadServiceSettings();
     BuildCourseScores(root, hud, services);

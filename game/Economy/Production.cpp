@@ -8,7 +8,9 @@ void Production::Wake() {
 }
 
 int Production::Upgrade() {
-    return ++level;
+    ++level;
+    OnProductionUpgrade.Raise(level);
+    return level;
 }
 
 float Production::Multiplier() {

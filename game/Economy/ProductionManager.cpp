@@ -4,6 +4,10 @@
 
 namespace KestroGames {
 
+void ProductionManager::OnWake() {
+    Instance = this;
+}
+
 void ProductionManager::SetUp() {
     if (store != nullptr)
         store->Restore(*this);

@@ -2,11 +2,15 @@
 // shown), lists every machine for the course progression, answers earnings by kind and pays money in.
 //
 // Buying a group shows every later group at once. Groups are added before SetProductions(), never during
-// play; currentProductions is filled once there, so reading it later allocates nothing.
+// play; currentProductions is filled once there, so reading it later allocates nothing. A course scene holds
+// one on an object of its own; the last one to wake is Instance. It works as well on no object (tests).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/Economy/MoneyAccount.h"
 #include "game/Economy/Unlockable.h"
 
@@ -14,10 +18,14 @@ namespace KestroGames {
 
 class ProductionStore;
 
-class ProductionManager {
+class ProductionManager : public ty::Component {
   public:
+    static inline ty::Ref<ProductionManager> Instance;
+
     // Where purchases are kept across restarts; none in a scene that keeps nothing.
     ProductionStore* store = nullptr;
+    // Keeps `store` alive when the manager owns it (a course scene's manager does).
+    std::shared_ptr<ProductionStore> ownedStore;
     std::vector<Unlockable> unlockables;
     std::vector<Production*> currentProductions;  // every group's machines in group order
 
@@ -41,6 +49,8 @@ class ProductionManager {
     bool Unlock(size_t index, MoneyAccount& account);
     bool Upgrade(size_t index, MoneyAccount& account);
     void OnUnlockableUnlocked();
+
+    void OnWake() override;
 };
 
 }  // namespace KestroGames

@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
     limits.maxSeconds = frames >= 0 ? -1.0 : seconds;
     limits.maxFrames = frames;
     auto result = loop.Run(limits);
+    // A run that ends at its limit ends the application as a quit would, so the course save, the
+    // leaderboard and the analytics file keep what the run earned.
+    if (!result.quit)
+        engine.Quit();
     if (content::RunMonitor* monitor = content::RunMonitor::Find()) {
         content::RunSummary summary = monitor->Summary();
         summary.frames = result.frames;

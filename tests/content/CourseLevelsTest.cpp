@@ -69,8 +69,11 @@ TEST_F(CourseLevelsTest, TheButtonWaitsForTheFirstMachineAndTheMenuShowsTheCours
     ProductionManager::Instance->unlockables[0].production[0].level = 2;
     ProductionManager::Instance->unlockables[0].production[0].Upgrade();
     EXPECT_TRUE(manager.nextLevelCanvas->IsActive());
-    manager.OpenMenu();
-    EXPECT_TRUE(manager.menu->IsActive());
+    ty::Button* open = manager.nextLevelCanvas->FindInChildren<ty::Button>();
+    ASSERT_NE(open, nullptr);
+    open->Click();
+    RunFrames(3);
+    EXPECT_TRUE(manager.menu->IsActive()) << "the menu's backdrop closed it at its first opening";
     EXPECT_TRUE(manager.notAvailable->IsActive());
     EXPECT_FALSE(manager.nextLevelButton->IsInteractable());
 }

@@ -15,6 +15,7 @@
 #include "game/Economy/ProductionManager.h"
 #include "game/SaveLoad/Player.h"
 #include "game/SaveLoad/SaveHelper.h"
+#include "game/Template/HighlightButton.h"
 #include "game/Template/LevelManager.h"
 #include "support/EngineTest.h"
 
@@ -69,11 +70,15 @@ TEST_F(CourseLevelsTest, TheButtonWaitsForTheFirstMachineAndTheMenuShowsTheCours
     ProductionManager::Instance->unlockables[0].production[0].level = 2;
     ProductionManager::Instance->unlockables[0].production[0].Upgrade();
     EXPECT_TRUE(manager.nextLevelCanvas->IsActive());
+    ASSERT_TRUE(HighlightButton::Instance && HighlightButton::Instance->highlight);
+    EXPECT_TRUE(HighlightButton::Instance->highlight->IsActive()) << "the pointer beside the new button";
     ty::Button* open = manager.nextLevelCanvas->FindInChildren<ty::Button>();
     ASSERT_NE(open, nullptr);
     open->Click();
     RunFrames(3);
     EXPECT_TRUE(manager.menu->IsActive()) << "the menu's backdrop closed it at its first opening";
+    EXPECT_FALSE(HighlightButton::Instance->highlight->IsActive())
+        << "opening the menu takes the pointer away";
     EXPECT_TRUE(manager.notAvailable->IsActive());
     EXPECT_FALSE(manager.nextLevelButton->IsInteractable());
 }

@@ -1,5 +1,6 @@
 #include "content/CourseScene.h"
 
+#include "content/CourseAds.h"
 #include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
 #include "content/CourseLoader.h"
@@ -179,6 +180,7 @@ void BuildCourseScene() {
     BuildCourseScores(root, hud, services);
     EnsureCourseSoundManager();
     EnsureAnalytics(services);
+    BuildCourseAds(*hud.canvas, LoadCourseAdSettings());
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();

@@ -61,6 +61,10 @@ AdsBreakHint& BuildBreakHint() {
     card.Add<ty::Image>().color = Vec4(0.08f, 0.10f, 0.14f, 0.92f);
     ui::Label(card.GetTransform(), "Caption", "An ad starts in", Vec2(0.5f), Vec2(0, 170), Vec2(700, 90),
               56.0f);
+    // The dim square shows the part of the wait still to come.
+    ui::Box(card.GetTransform(), "Fill track", Vec2(0.5f), Vec2(0, -50), Vec2(240, 240))
+        .Add<ty::Image>()
+        .color = Vec4(1.0f, 1.0f, 1.0f, 0.12f);
     ty::SceneObject& ring = ui::Box(card.GetTransform(), "Fill", Vec2(0.5f), Vec2(0, -50), Vec2(240, 240));
     ty::Image& fill = ring.Add<ty::Image>();
     fill.color = ui::kButton;

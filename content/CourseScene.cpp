@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "content/CourseAds.h"
 #include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
 #include "content/CourseLevels.h"
@@ -194,6 +195,7 @@ void BuildCourseScene(int course) {
     BuildCourseScores(root, hud, services);
     EnsureCourseSoundManager();
     EnsureAnalytics(services);
+    BuildCourseAds(*hud.canvas, LoadCourseAdSettings());
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();

@@ -11,6 +11,7 @@
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
 #include "content/CourseTutorial.h"
+#include "content/CourseUpgrades.h"
 #include "content/DemoCourse.h"
 #include "content/GameAnalytics.h"
 #include "content/GameSystems.h"
@@ -173,7 +174,8 @@ void BuildCourseScene() {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player);
-    (void)production;
+    BuildCourseUpgrades({.root = &root, .hud = hud.canvas, .player = &player, .production = production.manager,
+                         .course = 0});
 
     const ServiceSettings services = LoadServiceSettings();
     BuildCourseScores(root, hud, services);

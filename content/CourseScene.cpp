@@ -174,8 +174,8 @@ void BuildCourseScene() {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player);
-    BuildCourseUpgrades({.root = &root, .hud = hud.canvas, .player = &player, .production = production.manager,
-                         .course = 0});
+    BuildCourseUpgrades(
+        {.root = &root, .hud = hud.canvas, .player = &player, .production = production.manager, .course = 0});
 
     const ServiceSettings services = LoadServiceSettings();
     BuildCourseScores(root, hud, services);

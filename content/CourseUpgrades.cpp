@@ -83,8 +83,8 @@ constexpr std::array<SpriteTint, 2> kSpriteTints{{
     {"clock", {0.55f, 0.82f, 0.98f, 1.0f}},
 }};
 
-ty::TextLabel& RowLabel(ty::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, float font,
-                        bool bold) {
+ty::TextLabel& RowLabel(ty::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+                        float font, bool bold) {
     ty::TextLabel& label = ui::Label(parent, name, "", anchor, position, size, font);
     label.color = kRowText;
     label.style.bold = bold;
@@ -106,20 +106,20 @@ UpgradeMenuElement& BuildRowTemplate(ty::UiRect& content) {
     element.rectTransform = &rect;
     ty::Transform& t = row.GetTransform();
 
-    ty::SceneObject& picture = ui::Box(t, "Picture", Vec2(0.0f, 0.5f), Vec2(25.0f + 0.5f * kPictureSize, 0.0f),
-                                       Vec2(kPictureSize));
+    ty::SceneObject& picture =
+        ui::Box(t, "Picture", Vec2(0.0f, 0.5f), Vec2(25.0f + 0.5f * kPictureSize, 0.0f), Vec2(kPictureSize));
     element.image = &picture.Add<ty::Image>();
     element.image->raycastTarget = false;
     element.pictureText = &ui::Label(picture.GetTransform(), "Picture caption", "", Vec2(0.5f), Vec2(0.0f),
                                      Vec2(kPictureSize - 10.0f, 80.0f), 34.0f);
     element.pictureText->style.bold = true;
     element.pictureText->color = kRowText;
-    ty::SceneObject& badge = ui::Box(picture.GetTransform(), "Badge", Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f),
-                                     Vec2(kBadgeSize));
+    ty::SceneObject& badge =
+        ui::Box(picture.GetTransform(), "Badge", Vec2(1.0f, 1.0f), Vec2(-10.0f, -10.0f), Vec2(kBadgeSize));
     element.extraImage = &badge.Add<ty::Image>();
     element.extraImage->raycastTarget = false;
-    ty::TextLabel& badgeMark = ui::Label(badge.GetTransform(), "Badge mark", ">>", Vec2(0.5f), Vec2(0.0f),
-                                         Vec2(kBadgeSize), 40.0f);
+    ty::TextLabel& badgeMark =
+        ui::Label(badge.GetTransform(), "Badge mark", ">>", Vec2(0.5f), Vec2(0.0f), Vec2(kBadgeSize), 40.0f);
     badgeMark.style.bold = true;
     badgeMark.color = kRowText;
 
@@ -127,12 +127,12 @@ UpgradeMenuElement& BuildRowTemplate(ty::UiRect& content) {
     const float textWidth = kRowSize.x - textLeft - kBuyButtonSize.x - 40.0f;
     element.titleText = &RowLabel(t, "Title", Vec2(0.0f, 0.5f), Vec2(textLeft + 0.5f * textWidth, 55.0f),
                                   Vec2(textWidth, 70.0f), 44.0f, true);
-    element.descriptionText = &RowLabel(t, "Description", Vec2(0.0f, 0.5f),
-                                        Vec2(textLeft + 0.5f * textWidth, -35.0f), Vec2(textWidth, 110.0f), 32.0f,
-                                        false);
+    element.descriptionText =
+        &RowLabel(t, "Description", Vec2(0.0f, 0.5f), Vec2(textLeft + 0.5f * textWidth, -35.0f),
+                  Vec2(textWidth, 110.0f), 32.0f, false);
 
-    ty::SceneObject& buy = ui::Box(t, "Buy", Vec2(1.0f, 0.5f), Vec2(-25.0f - 0.5f * kBuyButtonSize.x, 0.0f),
-                                   kBuyButtonSize);
+    ty::SceneObject& buy =
+        ui::Box(t, "Buy", Vec2(1.0f, 0.5f), Vec2(-25.0f - 0.5f * kBuyButtonSize.x, 0.0f), kBuyButtonSize);
     auto& buyFace = buy.Add<ty::Image>();
     buyFace.color = kBuyFace;
     element.button = &buy.Add<ty::Button>();
@@ -156,12 +156,13 @@ ty::Button& BuildOpenButton(ty::Transform& hud, UpgradeMenu& menu) {
         caption->SetFontSize(40.0f);
         caption->style.bold = true;
     }
-    ty::SceneObject& marker =
-        ui::Box(open.GetTransform(), "Upgrade available", Vec2(1.0f, 1.0f), Vec2(-12.0f, -12.0f), Vec2(56.0f));
+    ty::SceneObject& marker = ui::Box(open.GetTransform(), "Upgrade available", Vec2(1.0f, 1.0f),
+                                      Vec2(-12.0f, -12.0f), Vec2(56.0f));
     auto& dot = marker.Add<ty::Image>();
     dot.color = kMarkerFace;
     dot.raycastTarget = false;
-    ui::Label(marker.GetTransform(), "Mark", "!", Vec2(0.5f), Vec2(0.0f), Vec2(56.0f), 44.0f).style.bold = true;
+    ui::Label(marker.GetTransform(), "Mark", "!", Vec2(0.5f), Vec2(0.0f), Vec2(56.0f), 44.0f).style.bold =
+        true;
     auto& pulse = marker.Add<BtnPulse>();
     pulse.growthBound = 1.2f;
     pulse.shrinkBound = 0.9f;
@@ -175,9 +176,8 @@ ty::Button& BuildOpenButton(ty::Transform& hud, UpgradeMenu& menu) {
 // The pointer that shows beside the open button when the guided course levels first offer an upgrade.
 ty::SceneObject& BuildHighlightPointer(ty::Transform& hud) {
     const float y = 0.5f * (L::kOpenButtonBottom + L::kOpenButtonTop) - L::kReferenceHeight;
-    ty::TextLabel& arrow =
-        ui::Label(hud, "Upgrades pointer", "<", Vec2(0.0f, 1.0f), Vec2(L::kOpenButtonRight + 60.0f, y),
-                  Vec2(100.0f, 140.0f), 120.0f);
+    ty::TextLabel& arrow = ui::Label(hud, "Upgrades pointer", "<", Vec2(0.0f, 1.0f),
+                                     Vec2(L::kOpenButtonRight + 60.0f, y), Vec2(100.0f, 140.0f), 120.0f);
     arrow.style.bold = true;
     arrow.color = ui::kCoin;
     ty::SceneObject& pointer = arrow.GetObject();
@@ -208,15 +208,16 @@ ty::UiRect& BuildMenuPanel(ty::Transform& canvas, UpgradeMenu& menu) {
     backdrop.Add<ty::Image>().color = kBackdrop;
     backdrop.Add<KestroGames::ClickOutsideHandler>();
 
-    ty::SceneObject& panel = ui::Box(page.GetTransform(), "Upgrade panel", Vec2(0.5f), kPanelCentre, kPanelSize);
+    ty::SceneObject& panel =
+        ui::Box(page.GetTransform(), "Upgrade panel", Vec2(0.5f), kPanelCentre, kPanelSize);
     panel.Add<ty::Image>().color = kPanelFace;
     auto& pop = panel.Add<ScaleUpOnEnable>();
     pop._maxScale = 1.06f;
     pop.noSound = true;
     page.Add<CloseHighlight>();
     ty::Transform& p = panel.GetTransform();
-    ty::TextLabel& title = ui::Label(p, "Title", "Upgrades", Vec2(0.5f, 1.0f), Vec2(0.0f, -0.5f * kHeaderHeight),
-                                     Vec2(700.0f, kHeaderHeight), 80.0f);
+    ty::TextLabel& title = ui::Label(p, "Title", "Upgrades", Vec2(0.5f, 1.0f),
+                                     Vec2(0.0f, -0.5f * kHeaderHeight), Vec2(700.0f, kHeaderHeight), 80.0f);
     title.style.bold = true;
     ty::Button& close = ui::MakeButton(p, "Close", "X", Vec2(1.0f, 1.0f), Vec2(-85.0f, -85.0f), Vec2(120.0f));
     close.Get<ty::Image>()->color = kCloseFace;
@@ -228,14 +229,15 @@ ty::UiRect& BuildMenuPanel(ty::Transform& canvas, UpgradeMenu& menu) {
                        Vec2(-2.0f * kListMargin, -kHeaderHeight - 2.0f * kListMargin));
     ty::SceneObject& content = ty::SceneObject::Create("Upgrade rows", &list.GetTransform());
     auto& contentRect = content.Add<ty::UiRect>();
-    contentRect.Configure(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(0.0f, L::kRowStep));
+    contentRect.Configure(Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f),
+                          Vec2(0.0f, L::kRowStep));
     auto& scroll = list.Add<ty::ScrollView>();
     scroll.content = &contentRect;
     scroll.vertical = true;
     scroll.horizontal = false;
 
-    ty::TextLabel& notice = ui::Label(p, "All upgrades bought", "All upgrades bought!", Vec2(0.5f), Vec2(0.0f),
-                                      Vec2(800.0f, 200.0f), 64.0f);
+    ty::TextLabel& notice = ui::Label(p, "All upgrades bought", "All upgrades bought!", Vec2(0.5f),
+                                      Vec2(0.0f), Vec2(800.0f, 200.0f), 64.0f);
     notice.style.bold = true;
     notice.color = ui::kCoin;
     notice.GetObject().Add<KestroGames::JuicyEnableEffect>().growDuration = 0.5f;

@@ -29,7 +29,7 @@ std::string_view UpgradeTypeName(UpgradeType type);
 std::optional<UpgradeType> UpgradeTypeNamed(std::string_view name);
 
 struct ScriptableUpgradeOption {
-    ty::Sprite sprite;  // the entry's picture (for MoreSpeed the small extra picture)
+    ty::Sprite sprite;          // the entry's picture (for MoreSpeed the small extra picture)
     ty::Vec4 spriteTint{1.0f};  // the picture's colour; a plain picture is told apart by it
     UpgradeType type = UpgradeType::ProfitMultiplier;
     std::string title;

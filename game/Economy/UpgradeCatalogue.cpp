@@ -80,26 +80,27 @@ std::vector<ScriptableUpgradeOption> UpgradeCatalogue::Read(std::string_view tex
                                                             int course) {
     std::vector<ScriptableUpgradeOption> options;
     const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("courses") || !root["courses"].is_array()) {
+    if (root.is_discarded() || !root.is_object() || !root.contains("courses") ||
+        !root["courses"].is_array()) {
         ty::Log::Error("upgrades '{}': not an object with a list \"courses\"; no upgrades", source);
         return options;
     }
     const json& courses = root["courses"];
     if (course < 0 || static_cast<size_t>(course) >= courses.size()) {
-        ty::Log::Error("upgrades '{}': course {} is not in the list of {} courses; no upgrades", source, course,
-                       courses.size());
+        ty::Log::Error("upgrades '{}': course {} is not in the list of {} courses; no upgrades", source,
+                       course, courses.size());
         return options;
     }
     const json& entry = courses[static_cast<size_t>(course)];
     if (!entry.is_object() || !entry.contains("upgrades") || !entry["upgrades"].is_array()) {
-        ty::Log::Error("upgrades '{}': course {} is not an object with a list \"upgrades\"; no upgrades", source,
-                       course);
+        ty::Log::Error("upgrades '{}': course {} is not an object with a list \"upgrades\"; no upgrades",
+                       source, course);
         return options;
     }
     const json& entries = entry["upgrades"];
     if (entries.size() > kMaxEntries)
-        ty::Log::Error("upgrades '{}': course {} lists {} upgrades; only the first {} are read", source, course,
-                       entries.size(), kMaxEntries);
+        ty::Log::Error("upgrades '{}': course {} lists {} upgrades; only the first {} are read", source,
+                       course, entries.size(), kMaxEntries);
     for (size_t i = 0; i < entries.size() && i < kMaxEntries; ++i)
         ReadEntry(entries[i], i, source, options);
     return options;

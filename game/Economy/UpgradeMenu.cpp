@@ -172,7 +172,8 @@ void UpgradeMenu::SetContentHeight() {
 
 void UpgradeMenu::AddItem(size_t index) {
     if (!itemPrefab || index >= upgrades.size()) {
-        ty::Log::Error("UpgradeMenu '{}': no row template or no entry {}; row not added", GetObject().Name(), index);
+        ty::Log::Error("UpgradeMenu '{}': no row template or no entry {}; row not added", GetObject().Name(),
+                       index);
         return;
     }
     ty::SceneObject& copy = ty::Clone(itemPrefab->GetObject(), itemPrefab->GetTransform().Parent());
@@ -233,7 +234,8 @@ void UpgradeMenu::Buy(size_t index, UpgradeMenuElement& row) {
     const auto written = fmt::format_to_n(name.data(), name.size(), "{}{}", UpgradeTypeName(option.type),
                                           ProductionTypeSettings::NameOf(option.productionType));
     Analytics::KestroAnalytics::UpgradeEvent(
-        std::string_view(name.data(), std::min(static_cast<size_t>(written.size), name.size())), option.price);
+        std::string_view(name.data(), std::min(static_cast<size_t>(written.size), name.size())),
+        option.price);
 
     upgraded[index] = true;
     if (store != nullptr)
@@ -258,8 +260,9 @@ void UpgradeMenu::AddButtonListener(UpgradeType upgradeType, ProductionType prod
 }
 
 void UpgradeMenu::RemoveButton(UpgradeMenuElement& item) {
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&item](const ty::Ref<UpgradeMenuElement>& row) { return row.Get() == &item; });
+    const auto found =
+        std::find_if(items.begin(), items.end(),
+                     [&item](const ty::Ref<UpgradeMenuElement>& row) { return row.Get() == &item; });
     if (found == items.end())
         return;
     const auto index = static_cast<size_t>(found - items.begin());
@@ -275,7 +278,8 @@ ty::Routine UpgradeMenu::SlideOut(size_t index, ty::Ref<UpgradeMenuElement> row)
     };
     float elapsed = 0.0f;
     ty::UiRect* rect = row ? row->rectTransform.Get() : nullptr;
-    const ty::Vec2 start = rect ? rect->AnchoredPosition() : ty::Vec2(row ? row->GetPosition() : ty::Vec3(0.0f));
+    const ty::Vec2 start =
+        rect ? rect->AnchoredPosition() : ty::Vec2(row ? row->GetPosition() : ty::Vec3(0.0f));
     const ty::Vec2 end = start - ty::Vec2(kSlideDistance, 0.0f);
     std::vector<Mover> movers;
     movers.reserve(items.size());

@@ -44,8 +44,9 @@ std::vector<size_t> UpgradeStore::BoughtInOrder(size_t count) {
         const int place = settings_.GetInt(key.View(), 0);
         if (place < 1) {
             if (i < count)
-                ty::Log::Warning("stored purchase place {} of upgrade {} on course level {} is below 1; not bought",
-                                 place, i, course_);
+                ty::Log::Warning(
+                    "stored purchase place {} of upgrade {} on course level {} is below 1; not bought", place,
+                    i, course_);
             continue;
         }
         lastPlace_ = std::max(lastPlace_, place);

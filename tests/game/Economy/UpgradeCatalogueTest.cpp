@@ -53,9 +53,10 @@ TEST_F(UpgradeCatalogueTest, ABadFieldKeepsItsDefaultWithAWarning) {
         float price;
         float value;
     } cases[] = {
-        {R"({"type": "MoreSpeed", "productionType": "Corn", "price": -5, "newProductionSpeed": 3})", "price", 0, 3},
-        {R"({"type": "MoreSpeed", "productionType": "Corn", "price": "lots", "newProductionSpeed": 3})", "price", 0,
-         3},
+        {R"({"type": "MoreSpeed", "productionType": "Corn", "price": -5, "newProductionSpeed": 3})", "price",
+         0, 3},
+        {R"({"type": "MoreSpeed", "productionType": "Corn", "price": "lots", "newProductionSpeed": 3})",
+         "price", 0, 3},
         {R"({"type": "MoreSpeed", "productionType": "Corn", "price": 7, "newProductionSpeed": 0})",
          "newProductionSpeed", 7, 1},
         {R"({"type": "ProfitMultiplier", "productionType": "Corn", "price": 7, "profitMultiplier": 0.5})",
@@ -87,7 +88,8 @@ TEST_F(UpgradeCatalogueTest, AnEntryThatCannotBeUsedIsSkippedWithAnError) {
         const char* entry;
         const char* message;
     } cases[] = {
-        {R"({"type": "MoreSpeed", "productionType": "Turnips", "price": 1, "newProductionSpeed": 3})", "Turnips"},
+        {R"({"type": "MoreSpeed", "productionType": "Turnips", "price": 1, "newProductionSpeed": 3})",
+         "Turnips"},
         {R"({"type": "MoreSpeed", "productionType": "None", "price": 1, "newProductionSpeed": 3})", "None"},
         {R"({"type": "MoreSpeed", "price": 1, "newProductionSpeed": 3})", "machine kind"},
         {R"({"type": "Cheaper", "productionType": "Corn", "price": 1})", "Cheaper"},
@@ -96,8 +98,9 @@ TEST_F(UpgradeCatalogueTest, AnEntryThatCannotBeUsedIsSkippedWithAnError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         log_->Clear();
-        const std::string both = std::string(c.entry) +
-                                 R"(, {"type": "MoreSpeed", "productionType": "Corn", "newProductionSpeed": 2})";
+        const std::string both =
+            std::string(c.entry) +
+            R"(, {"type": "MoreSpeed", "productionType": "Corn", "newProductionSpeed": 2})";
         const auto options = UpgradeCatalogue::Read(OneCourse(both), "test", 0);
         ASSERT_EQ(options.size(), 1u) << "the good entry after it is still read";
         EXPECT_EQ(options[0].productionType, ProductionType::Corn);
@@ -134,7 +137,8 @@ TEST_F(UpgradeCatalogueTest, TheShippedFileGivesEveryCourseUpgradesOfItsOwnMachi
         const auto options = UpgradeCatalogue::Load(content::GameDataFile("upgrades.json"), course);
         ASSERT_FALSE(options.empty());
         for (const ScriptableUpgradeOption& o : options) {
-            EXPECT_TRUE(machineKinds.count(o.productionType)) << ProductionTypeSettings::NameOf(o.productionType);
+            EXPECT_TRUE(machineKinds.count(o.productionType))
+                << ProductionTypeSettings::NameOf(o.productionType);
             EXPECT_GT(o.price, 0.0f);
             EXPECT_FALSE(o.title.empty());
         }

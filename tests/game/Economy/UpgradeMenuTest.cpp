@@ -127,7 +127,8 @@ TEST_F(UpgradeMenuTest, ARowIsPressableExactlyWhenTheWalletHoldsItsPrice) {
 TEST_F(UpgradeMenuTest, EnableButtonBelowTheLevelChangesNothingOnAnyCourseLevel) {
     for (const int courseLevel : {0, 1, 2, 7}) {
         for (const int level : {0, 1}) {
-            SCOPED_TRACE(::testing::Message() << "course level " << courseLevel << ", machine level " << level);
+            SCOPED_TRACE(::testing::Message()
+                         << "course level " << courseLevel << ", machine level " << level);
             Restart();
             Build(kThree, 1e6f, false, courseLevel);
             RunFrames(1);

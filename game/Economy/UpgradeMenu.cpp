@@ -51,7 +51,8 @@ void UpgradeMenu::OnDisabled() {
 }
 
 void UpgradeMenu::OnFirstFrame() {
-    productionManager = ProductionManager::Instance;
+    if (!productionManager)
+        productionManager = ProductionManager::Instance;
     const ProductionManager* machines = Machines();
     const bool reached = machines && !machines->unlockables.empty() &&
                          !machines->unlockables[0].production.empty() &&

@@ -40,8 +40,9 @@ using ty::Vec2;
 using ty::Vec4;
 namespace L = CourseUpgradesLayout;
 
-constexpr Vec2 kPanelSize{980.0f, 1400.0f};
-constexpr Vec2 kPanelCentre{0.0f, 60.0f};
+// Between the store strip (its top at 330) and the privacy button (its bottom at 1680).
+constexpr Vec2 kPanelSize{980.0f, 1300.0f};
+constexpr Vec2 kPanelCentre{0.0f, 50.0f};
 constexpr float kHeaderHeight = 170.0f;
 constexpr float kListMargin = 30.0f;
 constexpr Vec2 kRowSize{900.0f, 230.0f};
@@ -111,7 +112,7 @@ UpgradeMenuElement& BuildRowTemplate(ty::UiRect& content) {
     element.image = &picture.Add<ty::Image>();
     element.image->raycastTarget = false;
     element.pictureText = &ui::Label(picture.GetTransform(), "Picture caption", "", Vec2(0.5f), Vec2(0.0f),
-                                     Vec2(kPictureSize - 10.0f, 80.0f), 34.0f);
+                                     Vec2(kPictureSize - 10.0f, 120.0f), 30.0f);
     element.pictureText->style.bold = true;
     element.pictureText->color = kRowText;
     ty::SceneObject& badge =
@@ -126,7 +127,7 @@ UpgradeMenuElement& BuildRowTemplate(ty::UiRect& content) {
     const float textLeft = 40.0f + kPictureSize + 15.0f;
     const float textWidth = kRowSize.x - textLeft - kBuyButtonSize.x - 40.0f;
     element.titleText = &RowLabel(t, "Title", Vec2(0.0f, 0.5f), Vec2(textLeft + 0.5f * textWidth, 55.0f),
-                                  Vec2(textWidth, 70.0f), 44.0f, true);
+                                  Vec2(textWidth, 70.0f), 38.0f, true);
     element.descriptionText =
         &RowLabel(t, "Description", Vec2(0.0f, 0.5f), Vec2(textLeft + 0.5f * textWidth, -35.0f),
                   Vec2(textWidth, 110.0f), 32.0f, false);

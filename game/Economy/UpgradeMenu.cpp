@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
@@ -30,6 +32,17 @@ namespace {
 
 // Course levels on which the open button waits for an affordable upgrade (0 and 1).
 constexpr int kLastGuidedCourseLevel = 1;
+
+// "RedApples" -> "Red Apples", so a caption can wrap between the words.
+std::string SpacedName(std::string_view name) {
+    std::string spaced;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i])))
+            spaced += ' ';
+        spaced += name[i];
+    }
+    return spaced;
+}
 
 void Show(const ty::Ref<ty::SceneObject>& object, bool shown) {
     if (object)
@@ -198,7 +211,7 @@ void UpgradeMenu::AddItem(size_t index) {
     if (option.type == UpgradeType::MoreSpeed) {
         row->SetImage(kindPicture.sprite, kindPicture.tint);
         row->SetExtraImage(option.sprite, option.spriteTint);
-        row->SetPictureText(ProductionTypeSettings::NameOf(option.productionType));
+        row->SetPictureText(SpacedName(ProductionTypeSettings::NameOf(option.productionType)));
     } else {
         row->SetImage(option.sprite, option.spriteTint);
         row->DisableExtraImage();

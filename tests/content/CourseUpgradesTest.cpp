@@ -91,10 +91,10 @@ TEST_F(CourseUpgradesTest, TapsOpenAndCloseTheMenu) {
         bool open;
     } taps[] = {
         {"the open button", open, true},
-        {"the panel's title", Vec2(540.0f, 1650.0f), true},
+        {"the panel's title", Vec2(540.0f, 1600.0f), true},
         {"beside the panel", Vec2(540.0f, 100.0f), false},
         {"the open button again", open, true},
-        {"the close button", Vec2(1030.0f - 85.0f, 1720.0f - 85.0f), false},
+        {"the close button", Vec2(1030.0f - 85.0f, 1660.0f - 85.0f), false},
     };
     for (const auto& t : taps) {
         SCOPED_TRACE(t.what);

@@ -16,6 +16,7 @@
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
 #include "content/CourseTutorial.h"
+#include "content/CourseUpgrades.h"
 #include "content/DemoCourse.h"
 #include "content/GameAnalytics.h"
 #include "content/GameSystems.h"
@@ -188,8 +189,12 @@ void BuildCourseScene(int course) {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player);
-    (void)production;
     BuildCourseLevels(root, player, production.manager, course);
+    BuildCourseUpgrades({.root = &root,
+                         .hud = hud.canvas,
+                         .player = &player,
+                         .production = production.manager,
+                         .course = course});
 
     const ServiceSettings services = LoadServiceSettings();
     BuildCourseScores(root, hud, services);

@@ -1,6 +1,7 @@
 #include "content/StartScene.h"
 
 #include "content/GameSystems.h"
+#include "content/PlayerNotices.h"
 #include "content/ServiceSettings.h"
 #include "content/UiKit.h"
 #include "engine/core/Engine.h"
@@ -155,6 +156,7 @@ void BuildStartScene() {
     ty::SceneObject::Create("Context screen").Add<ContextScreenManager>();
     BuildStartLoader();
     BuildConsentButton();
+    BuildPlayerNotices();
     // The manager wakes last, when everything it may raise its event to is listening.
     managers.SetActive(true);
 }

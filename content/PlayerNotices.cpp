@@ -134,6 +134,9 @@ void BuildPlayerNotices() {
         auto& rating = Kept<RatingOption>("Rating");
         rating.storePage = settings.links.storePage;
         rating.GetObject().SetActive(true);
+        // Nothing in the game asks for the prompt yet; a test run can, to see it.
+        if (RatingOption::Instance && ty::Settings().GetInt(kRatingPromptTestKey, 0) == 1)
+            rating.ShowPopUp();
     }
     if (!SocialLinks::Instance) {
         auto& links = Kept<SocialLinks>("Social links");

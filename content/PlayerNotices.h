@@ -5,7 +5,8 @@
 // Their settings come from data/remote-settings.json (where the remote configuration is fetched: an
 // address, or the data folder's remote-config.json when it is empty) and data/links.json (the store page,
 // the maker's games and video channel); every value is checked (docs/data-files.md). The notification
-// switch stays off; the settings store's kNotificationsTestKey = 1 switches it on for a test run.
+// switch stays off; the settings store's kNotificationsTestKey = 1 switches it on for a test run, and
+// kRatingPromptTestKey = 1 asks for the rating prompt at start.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,8 @@ class Engine;
 namespace content {
 
 inline constexpr const char* kNotificationsTestKey = "testEnableNotifications";
+// 1: the rating prompt is asked for as the start scene is built (it shows a second later).
+inline constexpr const char* kRatingPromptTestKey = "testShowRatingPrompt";
 
 struct PlayerLinks {
     std::string storePage;

@@ -32,6 +32,8 @@ ty::Ref<ty::SceneObject> ShowReviewPrompt(const ty::ReviewPromptRequest& request
         return {};
     }
     ty::Canvas& canvas = ty::Canvas::CreateScreen("Review prompt", kPromptSortOrder);
+    // The store's prompt stands over the game whatever scene comes next, until it is answered.
+    ty::KeepAcrossScenes(canvas.GetObject());
     ty::Transform& root = canvas.GetTransform();
     ty::SceneObject& backdrop = ty::SceneObject::Create("Review backdrop", &root);
     backdrop.Add<ty::UiRect>().Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));

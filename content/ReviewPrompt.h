@@ -1,7 +1,7 @@
 // ReviewPrompt: the desktop's review prompt, which the local review service opens — its own canvas above
-// every game canvas, a backdrop that catches every press, a card asking for a rating with "Rate" (the
-// game's rate button: the store page opens) and "Not now" (its dismiss button). Either answer closes it.
-// Without an interface system nothing is built.
+// every game canvas, kept across scene loads until answered, a backdrop that catches every press, and a
+// card asking for a rating with "Rate" (the game's rate button: the store page opens) and "Not now" (its
+// dismiss button). Either answer closes it. Without an interface system nothing is built.
 #pragma once
 
 #include "engine/core/Ref.h"

@@ -8,6 +8,7 @@
 
 #include "content/GameData.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/services/LocalReviewService.h"
 #include "game/Services/PushNotifications.h"
 #include "game/Services/RatingOption.h"
 #include "game/Services/RemoteConfigManager.h"
@@ -25,6 +26,14 @@ class PlayerNoticesTest : public ty::testing::EngineTest {
         RemoteConfigManager::Instance = nullptr;
         SocialLinks::Instance = nullptr;
         EngineTest::SetUp();
+    }
+    void FreshStart() {
+        Restart();
+        PushNotifications::Instance = nullptr;
+        RatingOption::Instance = nullptr;
+        RemoteConfigManager::Instance = nullptr;
+        SocialLinks::Instance = nullptr;
+        ty::Settings().RemoveAll();
     }
     std::filesystem::path Write(const char* name, const std::string& text) {
         const std::filesystem::path file = DataFolder() / name;
@@ -78,12 +87,7 @@ TEST_F(PlayerNoticesTest, ValuesThatDoNotFitKeepTheirDefaultsWithALogLine) {
 TEST_F(PlayerNoticesTest, TheStartSceneBuildsOneOfEachAndTheSwitchStaysOffWithoutTheTestKey) {
     for (const bool testKey : {false, true}) {
         SCOPED_TRACE(testKey ? "with the test key" : "as shipped");
-        Restart();
-        PushNotifications::Instance = nullptr;
-        RatingOption::Instance = nullptr;
-        RemoteConfigManager::Instance = nullptr;
-        SocialLinks::Instance = nullptr;
-        ty::Settings().RemoveAll();
+        FreshStart();
         if (testKey)
             ty::Settings().SetInt(kNotificationsTestKey, 1);
         LoadScene(BuildPlayerNotices, "start");
@@ -98,6 +102,21 @@ TEST_F(PlayerNoticesTest, TheStartSceneBuildsOneOfEachAndTheSwitchStaysOffWithou
         EXPECT_NE(ty::FindService<ty::NotificationService>(), nullptr);
         EXPECT_NE(ty::FindService<ty::ReviewService>(), nullptr);
         EXPECT_NE(ty::FindService<ty::RemoteSettings>(), nullptr);
+    }
+}
+
+TEST_F(PlayerNoticesTest, TheRatingTestKeyAsksForThePromptAsTheStartSceneIsBuilt) {
+    for (const bool testKey : {false, true}) {
+        SCOPED_TRACE(testKey ? "with the test key" : "as shipped");
+        FreshStart();
+        if (testKey)
+            ty::Settings().SetInt(kRatingPromptTestKey, 1);
+        LoadScene(BuildPlayerNotices, "start");
+        RunSeconds(1.2);
+        const auto* review = static_cast<ty::LocalReviewService*>(ty::FindService<ty::ReviewService>());
+        ASSERT_NE(review, nullptr);
+        EXPECT_EQ(review->Requests(), testKey ? 1 : 0);
+        EXPECT_EQ(ty::Settings().Has(RatingOption::PopUpHasShown), testKey);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "content/CourseAds.h"
 
 #include "content/GameSystems.h"
+#include "content/PlayerNotices.h"
 #include "content/ServiceSettings.h"
 #include "content/UiKit.h"
 #include "engine/core/Engine.h"
@@ -157,6 +158,7 @@ void BuildStartScene() {
     BuildStartLoader();
     BuildConsentButton();
     EnsureAds(LoadCourseAdSettings());
+    BuildPlayerNotices();
     // The manager wakes last, when everything it may raise its event to is listening.
     managers.SetActive(true);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Services/Ads/AdsManager.h"
 #include "game/Services/Ads/InterstitialManager.h"
+#include "game/Services/RatingOption.h"
 
 namespace KestroGames {
 
@@ -29,6 +30,15 @@ void KestroGames::OnDisabled() {
 
 void KestroGames::RewardSuccess(RewardedManager::RewardType r) {
     OnRewardedAdShown.Raise(r);
+}
+
+void KestroGames::ShowRateUs() {
+    // Gone once the player has rated: nothing more to ask.
+    if (!RatingOption::Instance) {
+        ty::Log::Info("KestroGames: no rating prompt in this run; nothing to show");
+        return;
+    }
+    RatingOption::Instance->ShowPopUp();
 }
 
 void KestroGames::ShowInterstitial() {

@@ -1,6 +1,6 @@
-// KestroGames: the services' facade for interface buttons — an interstitial now, a rewarded video of a
-// kind — and a second door to the reward event (OnRewardedAdShown, raised again for every reward). One lives
-// across scene loads; a later copy removes itself (the component only).
+// KestroGames: the services' facade for interface buttons — the rating prompt, an interstitial now, a
+// rewarded video of a kind — and a second door to the reward event (OnRewardedAdShown, raised again for every
+// reward). One lives across scene loads; a later copy removes itself (the component only).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +15,7 @@ class KestroGames : public ty::Component {
     static inline ty::Ref<KestroGames> Instance;
     static inline ty::Event<RewardedManager::RewardType> OnRewardedAdShown;
 
+    static void ShowRateUs();
     static void ShowInterstitial();
     static void ShowRewardedVideo(RewardedManager::RewardType rewardType);
 

@@ -71,7 +71,7 @@ constexpr int kStairSteps = 50;
 constexpr float kStepWidth = 8.0f, kStepHeight = 0.4f, kStepDepth = 1.2f;
 constexpr float kSlowFactor = 0.25f, kSlowSeconds = 1.0f;
 const Vec3 kBoardSize{1.2f, 0.2f, 1.6f};
-const Vec3 kBoardThrow{0.0f, 3.0f, 4.0f};
+const Vec3 kBoardThrow{0.0f, 5.0f, 4.0f};
 constexpr float kCrateSize = 0.4f;
 
 ty::SceneObject& Solid(const char* name, Vec3 position, Vec3 size, const ty::MaterialRef& paint, int layer,
@@ -136,11 +136,13 @@ void BuildTrack(const ty::MaterialRef& road) {
     ty::SceneObject& platform =
         Solid("Moving platform", {0, -0.2f, (kGapStart + kGapEnd) * 0.5f},
               {kPlatformWidth, 0.4f, kGapEnd - kGapStart - 0.2f}, Paint("platform", {0.55f, 0.4f, 0.85f, 1}), ground);
+    platform.SetActive(false);
     platform.Add<ty::RigidBody>().SetKinematic(true);
     auto& moving = platform.Add<MovingPlatform>();
     moving.movingVector = Vec3(1, 0, 0);
     moving.maxDeltaMovement = kPlatformSwing;
     moving.speed = kPlatformSpeed;
+    platform.SetActive(true);
 }
 
 void BuildGates(uint32_t playerMask) {
@@ -149,6 +151,7 @@ void BuildGates(uint32_t playerMask) {
     for (const GateSetting& g : kGates) {
         const std::string name = std::string("Gate ") + (g.signum == 0 ? "+" : "-") + std::to_string(g.amount);
         ty::SceneObject& gate = ty::SceneObject::Create(name);
+        gate.SetActive(false);
         gate.GetTransform().SetPosition({g.x, kGateHeight * 0.5f, g.z});
         auto& box = gate.Add<ty::BoxCollider>();
         box.SetSize({kGateWidth, kGateHeight, 0.3f});
@@ -166,6 +169,7 @@ void BuildGates(uint32_t playerMask) {
         ty::SceneObject& labelRoot = ty::SceneObject::Create("Gate label", &gate.GetTransform());
         labelRoot.GetTransform().SetLocalPosition({0, 0.2f, -0.1f});
         multiply.label = &WorldLabel(labelRoot.GetTransform(), "Gate sign", "", {kGateWidth, 1.2f}, 90.0f);
+        gate.SetActive(true);
     }
 }
 
@@ -362,7 +366,7 @@ void BuildRunnerScene() {
     auto& handler = board.Add<ObstacleHandler>();
     handler.obstacleLayer = 1u << CourseLayer::Obstacle;
     handler.failLayer = 0;
-    handler.hitForce = kBoardThrow;
+    handler.hitForce = kBoardThrow;  // for a body already free; the launch throws ours once it is
     handler.character = &rider.GetTransform();
     handler.bike = &boardLook.GetTransform();
 
@@ -393,6 +397,7 @@ void BuildRunnerScene() {
     launcher.counter = &counter;
     launcher.kicker = &bones;
     launcher.camera = &follow;
+    launcher.boardThrow = kBoardThrow;
 
     auto& reset = level.Add<RunnerReset>();
     reset.path = &mover;

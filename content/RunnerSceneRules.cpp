@@ -24,15 +24,25 @@
 
 namespace content {
 
+void RunnerCount::OnWake() {
+    counted_.reserve(16);
+}
+
 void RunnerCount::OnEnabled() {
+    Show();
+}
+
+void RunnerCount::Reset() {
+    count = kStart;
+    counted_.clear();
     Show();
 }
 
 void RunnerCount::OnTriggerBegin(ty::Collider& other) {
     MultiplyGate* gate = other.GetObject().Get<MultiplyGate>();
-    // A closed gate has counted already; its collider goes off only after this pass.
-    if (!gate || !gate->IsOpen())
+    if (!gate || std::find(counted_.begin(), counted_.end(), gate) != counted_.end())
         return;
+    counted_.push_back(gate);
     count = gate->Apply(count);
     Show();
 }
@@ -70,9 +80,11 @@ void RunnerLaunch::Launch() {
         path->SetEnabled(false);
     if (steering)
         steering->SetEnabled(false);
-    // The board leaves its path as a free body; the handler gives it its throw right after this.
-    if (board)
+    // The board leaves its path as a free body, thrown once it is one (at the next step).
+    if (board) {
         board->SetKinematic(false);
+        boardStepsToThrow_ = 2;
+    }
     if (!rider || !ActivateRagdoll::Instance)
         return;
     ty::SceneObject* ragdoll = ActivateRagdoll::Instance->SpawnRagdoll(*rider);
@@ -94,6 +106,10 @@ void RunnerLaunch::Launch() {
 }
 
 void RunnerLaunch::OnPhysicsStep() {
+    if (boardStepsToThrow_ > 0 && --boardStepsToThrow_ == 0 && board && !board->IsKinematic()) {
+        board->GetTransform().Translate(ty::Vec3(0.0f, boardHop, 0.0f), ty::Space::World);
+        board->SetVelocity(boardThrow);
+    }
     // The copy's bodies join the simulation when their objects wake; the throw waits for them.
     if (!pending_ || !thrown_)
         return;
@@ -183,10 +199,8 @@ void RunnerReset::Prepare() {
     }
     if (fall)
         fall->Reset();
-    if (counter) {
-        counter->count = RunnerCount::kStart;
-        counter->Show();
-    }
+    if (counter)
+        counter->Reset();
     if (board) {
         Dismount* dismount = board->GetObject().Get<Dismount>();
         if (!dismount)

@@ -19,6 +19,7 @@ class Dismount;
 class LeftRightCharacter;
 class LerpMultipleWaypoints;
 class NotKinematicOnCollision;
+class MultiplyGate;
 class RagdollBones;
 
 namespace content {
@@ -31,9 +32,16 @@ class RunnerCount : public ty::Component {
     int count = kStart;
     ty::Ref<ty::TextLabel> label;
 
+    void OnWake() override;
     void OnEnabled() override;
     void OnTriggerBegin(ty::Collider& other) override;
     void Show();
+    void Reset();
+
+  private:
+    // Gates already counted this run: a gate closes after the pass that reports its entry, and the runner
+    // may hear of the entry before or after the gate does.
+    std::vector<const MultiplyGate*> counted_;
 };
 
 // Off the track (the moving platform missed) the runner drops; the fail trigger below ends the level.
@@ -62,6 +70,8 @@ class RunnerLaunch : public ty::Component {
     ty::Ref<RunnerCount> counter;
     ty::Ref<RagdollBones> kicker;  // switched on again for each launch
     ty::Ref<class RunnerCamera> camera;
+    ty::Vec3 boardThrow{0.0f, 3.0f, 4.0f};
+    float boardHop = 0.4f;  // the board is thrown from this much higher, clear of the bar it ran into
     ty::Vec3 launch{0.0f, 4.0f, 3.0f};
     ty::Vec3 launchPerCount{0.0f, 0.25f, 0.5f};
 
@@ -77,6 +87,9 @@ class RunnerLaunch : public ty::Component {
     ty::Ref<ty::SceneObject> thrown_;
     std::vector<ty::RigidBody*> bodies_;
     bool pending_ = false;
+    // The board's switch to a free body is applied in the step after the switch, and a velocity given before
+    // that is lost with the kinematic body; the throw counts down to the step after.
+    int boardStepsToThrow_ = 0;
 };
 
 // Keeps the camera behind and above whatever it follows, easing after it.

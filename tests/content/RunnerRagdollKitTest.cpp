@@ -2,6 +2,7 @@
 // dismount of the crates and the rider's obstacle handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,10 +101,16 @@ TEST_F(RunnerRagdollKit, TheBarThrowsTheBoardAndSlowsTheGame) {
     EXPECT_FALSE(board->IsKinematic());
     EXPECT_TRUE(SlowMotionEffect::Instance->isPlaying);
     EXPECT_LT(ty::Time::Scale(), 1.0f);
-    RunPhysicsSteps(2);
-    // Thrown forward and up, harder than the run carried it.
-    EXPECT_GT(board->Velocity().z, 1.0f);
-    EXPECT_GT(board->Velocity().y, 0.5f);
+    // Thrown up over the bar it ran into, and on down the track.
+    float highest = 0.0f;
+    RunUntil(
+        [&] {
+            highest = std::max(highest, board->GetTransform().Position().y);
+            return false;
+        },
+        0.6);
+    EXPECT_GT(highest, 0.4f);
+    EXPECT_GT(board->GetTransform().Position().z, kFinishBar + 0.5f);
 }
 
 TEST_F(RunnerRagdollKit, TheCratesFallFreeAtTheBarAndTheDismountGoes) {
@@ -123,9 +130,10 @@ TEST_F(RunnerRagdollKit, TheCratesFallFreeAtTheBarAndTheDismountGoes) {
         EXPECT_FALSE(crate->IsKinematic());
         EXPECT_EQ(crate->GetTransform().Parent(), nullptr);
     }
-    const float height = crates[1]->GetTransform().Position().y;
-    RunSeconds(0.3);
-    EXPECT_LT(crates[1]->GetTransform().Position().y, height);
+    // Knocked about by the thrown board, they come down on the track.
+    RunSeconds(4.0);
+    for (ty::RigidBody* crate : crates)
+        EXPECT_LT(crate->GetTransform().Position().y, 0.5f);
 }
 
 TEST_F(RunnerRagdollKit, TheRiderBecomesAKickedRagdollInItsPose) {

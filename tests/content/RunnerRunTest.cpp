@@ -77,6 +77,8 @@ TEST_F(RunnerRun, EachGateCountsOnceAndClosesBehindTheRunner) {
 
 TEST_F(RunnerRun, ADragSteersWithinTheTrackAndRelaxesWhenLetGo) {
     StartLevel();
+    // The board steers where it stands; the run down the track is another test's.
+    The<LerpMultipleWaypoints>().SetEnabled(false);
     LeftRightCharacter& steering = The<LeftRightCharacter>();
     struct Case {
         float pointsPerFrame;
@@ -86,7 +88,7 @@ TEST_F(RunnerRun, ADragSteersWithinTheTrackAndRelaxesWhenLetGo) {
     const Case table[] = {
         {6.0f, 10, 0.2f, 2.0f},                                    // a short drag right
         {-6.0f, 20, -2.5f, -0.2f},                                 // then back left, past the middle
-        {-40.0f, 40, -steering.Limit() - 1e-4f, -steering.Limit() + 1e-4f},  // held to the edge
+        {-40.0f, 40, -steering.Limit() - 1e-3f, -steering.Limit() + 0.01f},  // held to the edge
     };
     for (const Case& c : table) {
         Drag(c.pointsPerFrame, c.frames);

@@ -62,7 +62,7 @@ struct GateSetting {
 };
 // Three gates a row; running straight down the middle passes "+3" and then "-1".
 constexpr GateSetting kGates[] = {
-    {-3.35f, kGateRowOne, 2, 1}, {0.0f, kGateRowOne, 3, 0},  {3.35f, kGateRowOne, 1, 0},
+    {-3.35f, kGateRowOne, 2, 1}, {0.0f, kGateRowOne, 3, 0}, {3.35f, kGateRowOne, 1, 0},
     {-3.35f, kGateRowTwo, 5, 0}, {0.0f, kGateRowTwo, 1, 1}, {3.35f, kGateRowTwo, 2, 0},
 };
 constexpr float kGateWidth = 3.1f, kGateHeight = 2.4f;
@@ -107,11 +107,11 @@ void DefineRunnerLayers() {
 void BuildTrack(const ty::MaterialRef& road) {
     const int ground = CourseLayer::Ground;
     const float firstLength = kGapStart + 4.0f;
-    Solid("Track start", {0, -0.5f, kGapStart - firstLength * 0.5f}, {kTrackHalfWidth * 2, 1, firstLength}, road,
-          ground);
+    Solid("Track start", {0, -0.5f, kGapStart - firstLength * 0.5f}, {kTrackHalfWidth * 2, 1, firstLength},
+          road, ground);
     const float secondLength = kTrackEnd - kGapEnd;
-    Solid("Track end", {0, -0.5f, kGapEnd + secondLength * 0.5f}, {kTrackHalfWidth * 2, 1, secondLength}, road,
-          ground);
+    Solid("Track end", {0, -0.5f, kGapEnd + secondLength * 0.5f}, {kTrackHalfWidth * 2, 1, secondLength},
+          road, ground);
     ty::MaterialRef edge = Paint("track edge", {0.95f, 0.95f, 0.95f, 1});
     for (float side : {-1.0f, 1.0f}) {
         ty::SceneObject& line = ty::SceneObject::Create("Track edge line");
@@ -133,9 +133,9 @@ void BuildTrack(const ty::MaterialRef& road) {
                                 Paint("pit water", {0.2f, 0.45f, 0.8f, 1}));
 
     // The moving platform swings across the gap; the board follows its top by its track ray.
-    ty::SceneObject& platform =
-        Solid("Moving platform", {0, -0.2f, (kGapStart + kGapEnd) * 0.5f},
-              {kPlatformWidth, 0.4f, kGapEnd - kGapStart - 0.2f}, Paint("platform", {0.55f, 0.4f, 0.85f, 1}), ground);
+    ty::SceneObject& platform = Solid("Moving platform", {0, -0.2f, (kGapStart + kGapEnd) * 0.5f},
+                                      {kPlatformWidth, 0.4f, kGapEnd - kGapStart - 0.2f},
+                                      Paint("platform", {0.55f, 0.4f, 0.85f, 1}), ground);
     platform.SetActive(false);
     platform.Add<ty::RigidBody>().SetKinematic(true);
     auto& moving = platform.Add<MovingPlatform>();
@@ -146,10 +146,13 @@ void BuildTrack(const ty::MaterialRef& road) {
 }
 
 void BuildGates(uint32_t playerMask) {
-    ty::MaterialRef plus = ty::Material::Create("gate plus", {0.25f, 0.55f, 1.0f, 0.55f}, ty::BlendMode::Fade);
-    ty::MaterialRef minus = ty::Material::Create("gate minus", {1.0f, 0.3f, 0.3f, 0.55f}, ty::BlendMode::Fade);
+    ty::MaterialRef plus =
+        ty::Material::Create("gate plus", {0.25f, 0.55f, 1.0f, 0.55f}, ty::BlendMode::Fade);
+    ty::MaterialRef minus =
+        ty::Material::Create("gate minus", {1.0f, 0.3f, 0.3f, 0.55f}, ty::BlendMode::Fade);
     for (const GateSetting& g : kGates) {
-        const std::string name = std::string("Gate ") + (g.signum == 0 ? "+" : "-") + std::to_string(g.amount);
+        const std::string name =
+            std::string("Gate ") + (g.signum == 0 ? "+" : "-") + std::to_string(g.amount);
         ty::SceneObject& gate = ty::SceneObject::Create(name);
         gate.SetActive(false);
         gate.GetTransform().SetPosition({g.x, kGateHeight * 0.5f, g.z});
@@ -428,8 +431,10 @@ void BuildRunnerScene() {
     ty::SceneObject& play = page("Progress", Vec4(0.0f));
     ty::SceneObject& won = page("Level won", ui::kPanel);
     ty::SceneObject& over = page("Game over", ui::kPanel);
-    ui::Label(menu.GetTransform(), "Title", "Runner", Vec2(0.5f, 1.0f), Vec2(0, -300), Vec2(900, 200), 120.0f);
-    ui::Label(tap.GetTransform(), "Tap hint", "Drag to steer", Vec2(0.5f), Vec2(0, -500), Vec2(900, 120), 64.0f);
+    ui::Label(menu.GetTransform(), "Title", "Runner", Vec2(0.5f, 1.0f), Vec2(0, -300), Vec2(900, 200),
+              120.0f);
+    ui::Label(tap.GetTransform(), "Tap hint", "Drag to steer", Vec2(0.5f), Vec2(0, -500), Vec2(900, 120),
+              64.0f);
     tap.Add<TapToPlay>().ignorePressesOnWidgets = true;
     auto& autoStart = level.Add<RunnerAutoStart>();
     autoStart.tapLayer = &tap;
@@ -437,7 +442,8 @@ void BuildRunnerScene() {
     ty::SceneObject& track =
         ui::Box(play.GetTransform(), "Progress track", Vec2(0.5f, 1.0f), Vec2(0, -200), Vec2(800, 40));
     track.Add<ty::Image>().color = ui::kPanel;
-    ty::SceneObject& fillObject = ui::Box(track.GetTransform(), "Progress fill", Vec2(0.5f), Vec2(0.0f), Vec2(800, 40));
+    ty::SceneObject& fillObject =
+        ui::Box(track.GetTransform(), "Progress fill", Vec2(0.5f), Vec2(0.0f), Vec2(800, 40));
     ty::Image& fill = fillObject.Add<ty::Image>();
     fill.color = ui::kButton;
     fill.fill = ty::ImageFill::Horizontal;
@@ -449,20 +455,24 @@ void BuildRunnerScene() {
     player.level = 1;
     auto& winPage = won.Add<LevelWinPage>();
     winPage.player = &player;
-    winPage.levelText = &ui::Label(won.GetTransform(), "Level text", "", Vec2(0.5f), Vec2(0, 500), Vec2(800, 140), 96.0f);
+    winPage.levelText =
+        &ui::Label(won.GetTransform(), "Level text", "", Vec2(0.5f), Vec2(0, 500), Vec2(800, 140), 96.0f);
     ui::Label(won.GetTransform(), "Won text", "Level won!", Vec2(0.5f), Vec2(0, 300), Vec2(900, 160), 110.0f);
     auto& shown = won.Add<ShowLevelMultiplier>();
-    shown.label = &ui::Label(won.GetTransform(), "Multiplier text", "", Vec2(0.5f), Vec2(0, 80), Vec2(800, 200), 150.0f);
-    ui::Label(over.GetTransform(), "Game over text", "Fell off!", Vec2(0.5f), Vec2(0, 200), Vec2(800, 140), 96.0f);
+    shown.label = &ui::Label(won.GetTransform(), "Multiplier text", "", Vec2(0.5f), Vec2(0, 80),
+                             Vec2(800, 200), 150.0f);
+    ui::Label(over.GetTransform(), "Game over text", "Fell off!", Vec2(0.5f), Vec2(0, 200), Vec2(800, 140),
+              96.0f);
 
     ty::SceneObject& managerObject = ty::SceneObject::Create("Game manager");
     managerObject.SetActive(false);
     GameManager& gm = managerObject.Add<GameManager>();
     ty::Ref<GameManager> game(&gm);
-    ui::MakeButton(won.GetTransform(), "Next level", "Next level", Vec2(0.5f), Vec2(0, -400)).onClick.Add(&gm, [game] {
-        if (game)
-            game->NextLevel();
-    });
+    ui::MakeButton(won.GetTransform(), "Next level", "Next level", Vec2(0.5f), Vec2(0, -400))
+        .onClick.Add(&gm, [game] {
+            if (game)
+                game->NextLevel();
+        });
     ui::MakeButton(over.GetTransform(), "Play again", "Play again", Vec2(0.5f), Vec2(0, -400))
         .onClick.Add(&gm, [game] {
             if (game)

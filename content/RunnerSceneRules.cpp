@@ -163,7 +163,8 @@ void RunnerReset::OnWake() {
     crateStarts_.clear();
     for (const ty::Ref<ty::RigidBody>& crate : crates) {
         if (crate)
-            crateStarts_.push_back({crate->GetTransform().LocalPosition(), crate->GetTransform().LocalRotation()});
+            crateStarts_.push_back(
+                {crate->GetTransform().LocalPosition(), crate->GetTransform().LocalRotation()});
         else
             crateStarts_.push_back({ty::Vec3(0.0f), ty::IdentityRotation()});
     }

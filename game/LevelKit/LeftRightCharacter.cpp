@@ -50,7 +50,8 @@ void LeftRightCharacter::FollowTrack(float dt) {
     ty::Transform& t = GetTransform();
     const ty::Vec3 up(0.0f, 1.0f, 0.0f);
     ty::RayHit hit;
-    onTrack_ = ty::Physics::RayCast(ty::Ray{t.Position() + up * rayLift, -up}, hit, rayLength, trackLayer, false);
+    onTrack_ =
+        ty::Physics::RayCast(ty::Ray{t.Position() + up * rayLift, -up}, hit, rayLength, trackLayer, false);
     if (!onTrack_)
         return;
     const float share = std::min(1.0f, alignRate * dt);

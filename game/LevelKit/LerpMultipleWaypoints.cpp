@@ -12,7 +12,8 @@ void LerpMultipleWaypoints::OnEnabled() {
     if (started_)
         return;
     if (!waypoints || waypoints->Count() == 0) {
-        ty::Log::Warning("LerpMultipleWaypoints '{}': no waypoints; it stays where it is", GetObject().Name());
+        ty::Log::Warning("LerpMultipleWaypoints '{}': no waypoints; it stays where it is",
+                         GetObject().Name());
         return;
     }
     started_ = true;

@@ -51,7 +51,8 @@ void LevelEnding::BuildColors() {
     allColors.reserve(size_t(std::max(amount, 0)));
     for (int i = 0; i < amount; ++i) {
         const ty::Vec3 hsv = LevelKit::ToHsv(currentColor);
-        currentColor = LevelKit::FromHsv(hsv.x + _hueShiftSpeed * ty::Time::PhysicsStep(), _saturation, _value);
+        currentColor =
+            LevelKit::FromHsv(hsv.x + _hueShiftSpeed * ty::Time::PhysicsStep(), _saturation, _value);
         allColors.push_back(currentColor);
     }
 }
@@ -68,7 +69,8 @@ LevelEndingMultiplier* LevelEnding::PlaceStep(int colorIndex, int multiplier, fl
     const ty::Vec3 lastScale = last.GetTransform().LocalScale();
     // Each step sits on the one before, one depth further on.
     object.GetTransform().SetLocalScale(ty::Vec3(lastScale.x, height, depth));
-    object.GetTransform().SetLocalPosition(ty::Vec3(0.0f, lastPos.y + lastScale.y + (height - lastScale.y) * 0.5f,
+    object.GetTransform().SetLocalPosition(ty::Vec3(0.0f,
+                                                    lastPos.y + lastScale.y + (height - lastScale.y) * 0.5f,
                                                     lastPos.z + lastScale.z + (depth - lastScale.z) * 0.5f));
     if (step->mesh && !allColors.empty())
         step->mesh->OwnMaterial().SetColor("_BaseColor", allColors[size_t(colorIndex)]);
@@ -116,8 +118,9 @@ void LevelEnding::SpawnStaircase() {
     }
     // The wall behind the last step: the last colour, and about `amount` as its multiplier.
     const float r = Chance();
-    const int wallMultiplier = r < kNearbyChance ? random.Range(std::max(amount - kNearbySpan, 1),
-                                                                std::min(amount + kNearbySpan, colorCount - 1))
-                                                 : amount;
+    const int wallMultiplier =
+        r < kNearbyChance
+            ? random.Range(std::max(amount - kNearbySpan, 1), std::min(amount + kNearbySpan, colorCount - 1))
+            : amount;
     PlaceStep(colorCount - 1, wallMultiplier, kWallHeight, templateScale.z);
 }

@@ -1,7 +1,8 @@
 // LevelEnding: the bonus staircase at the end of a run — `amount` coloured steps climbing away from the
 // player, each labelled with a multiplier, and a tall wall behind the last. Colours run as a rainbow from
 // `currentColor`; a step's multiplier is the index of its colour, mostly one more than the step before,
-// sometimes a nearby one, and a step worth more than its place is taller and deeper (one worth less, smaller).
+// sometimes a nearby one, and a step worth more than its place is taller and deeper (one worth less,
+// smaller).
 //
 // One per scene (Instance). The rainbow is made when it wakes, the staircase at its first frame; the C key
 // rebuilds both from black (a development shortcut).

@@ -31,7 +31,7 @@ class LevelEndingMultiplier : public ty::Component {
     // What carries the label, lying on the step and scaled back to its own size; the label's own object
     // when not set.
     ty::Ref<ty::Transform> labelRoot;
-    uint32_t playerLayer = 0;          // layer mask
+    uint32_t playerLayer = 0;  // layer mask
     bool blink = false;
 
     void SetUp();

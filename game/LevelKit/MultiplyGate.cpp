@@ -13,8 +13,8 @@ void MultiplyGate::OnWake() {
     if (!gateCollider)
         gateCollider = Get<ty::Collider>();
     if (signum != 0 && signum != 1) {
-        ty::Log::Warning("MultiplyGate '{}': signum {} is neither 0 (+) nor 1 (-); read as +", GetObject().Name(),
-                         signum);
+        ty::Log::Warning("MultiplyGate '{}': signum {} is neither 0 (+) nor 1 (-); read as +",
+                         GetObject().Name(), signum);
         signum = 0;
     }
     if (label)

@@ -17,7 +17,7 @@ class Collider;
 class MultiplyGate : public ty::Component {
   public:
     int amount = 1;
-    int signum = 0;  // 0: "+", 1: "-"
+    int signum = 0;            // 0: "+", 1: "-"
     uint32_t playerLayer = 0;  // layer mask
     ty::Ref<ty::TextLabel> label;
     ty::Ref<ty::SceneObject> plusSprite;

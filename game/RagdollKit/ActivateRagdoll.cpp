@@ -23,8 +23,7 @@ ty::SceneObject* ActivateRagdoll::SpawnRagdoll(ty::Transform& source) {
         return nullptr;
     }
     source.GetObject().SetActive(false);
-    ty::SceneObject& copy =
-        ty::Clone(*ragdoll, source.Position(), ragdoll->GetTransform().Rotation());
+    ty::SceneObject& copy = ty::Clone(*ragdoll, source.Position(), ragdoll->GetTransform().Rotation());
     // The source is hidden by now; its pose is read from its own objects all the same.
     pose_.Copy(source, copy.GetTransform());
     copy.SetActive(true);

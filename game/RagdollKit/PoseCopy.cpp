@@ -26,7 +26,8 @@ void PoseCopy::Copy(const ty::Transform& source, ty::Transform& copy) {
     size_t walked = 0;
     Apply(copy, walked);
     if (walked != rotations_.size())
-        ty::Log::Warning("PoseCopy: '{}' has {} objects in its pose but its copy '{}' has {}; posed as far as "
-                         "both go",
-                         source.GetObject().Name(), rotations_.size(), copy.GetObject().Name(), walked);
+        ty::Log::Warning(
+            "PoseCopy: '{}' has {} objects in its pose but its copy '{}' has {}; posed as far as "
+            "both go",
+            source.GetObject().Name(), rotations_.size(), copy.GetObject().Name(), walked);
 }

@@ -33,8 +33,7 @@ void RagdollActivator::ActivateRagdoll() {
     if (tmpRagdoll)
         ty::Destroy(*tmpRagdoll);
     ty::Transform& sitting = sittingCharacter->GetTransform();
-    ty::SceneObject& copy =
-        ty::Clone(*Ragdoll, sitting.Position(), Ragdoll->GetTransform().Rotation());
+    ty::SceneObject& copy = ty::Clone(*Ragdoll, sitting.Position(), Ragdoll->GetTransform().Rotation());
     tmpRagdoll = &copy;
     pose_.Copy(sitting, copy.GetTransform());
     sittingCharacter->SetActive(false);

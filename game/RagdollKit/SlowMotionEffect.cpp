@@ -39,8 +39,8 @@ ty::Routine SlowMotionEffect::Run() {
     isPlaying = true;
     float factor = slowDownFactor;
     if (!(factor > 0.0f)) {
-        ty::Log::Warning("SlowMotionEffect '{}': slowDownFactor {} would stop time; using {}", GetObject().Name(),
-                         slowDownFactor, kSlowestFactor);
+        ty::Log::Warning("SlowMotionEffect '{}': slowDownFactor {} would stop time; using {}",
+                         GetObject().Name(), slowDownFactor, kSlowestFactor);
         factor = kSlowestFactor;
     }
     SetSpeed(factor);

@@ -116,11 +116,11 @@ TEST_F(RunnerLevelKit, StaircaseStepsStandOnEachOther) {
     for (size_t i = 1; i < ending.multipls.size(); ++i) {
         const ty::Transform& a = ending.multipls[i - 1]->GetTransform();
         const ty::Transform& b = ending.multipls[i]->GetTransform();
-        EXPECT_NEAR(a.LocalPosition().y + a.LocalScale().y * 0.5f, b.LocalPosition().y - b.LocalScale().y * 0.5f,
-                    1e-3f)
+        EXPECT_NEAR(a.LocalPosition().y + a.LocalScale().y * 0.5f,
+                    b.LocalPosition().y - b.LocalScale().y * 0.5f, 1e-3f)
             << "step " << i;
-        EXPECT_NEAR(a.LocalPosition().z + a.LocalScale().z * 0.5f, b.LocalPosition().z - b.LocalScale().z * 0.5f,
-                    1e-3f)
+        EXPECT_NEAR(a.LocalPosition().z + a.LocalScale().z * 0.5f,
+                    b.LocalPosition().z - b.LocalScale().z * 0.5f, 1e-3f)
             << "step " << i;
         if (i < size_t(ending.amount)) {
             EXPECT_GE(ending.multipls[i]->multiplyAmount, std::max(1, int(i) - 5)) << "step " << i;

@@ -86,8 +86,8 @@ TEST_F(RunnerRun, ADragSteersWithinTheTrackAndRelaxesWhenLetGo) {
         float lowest, highest;  // where the board's local x ends up
     };
     const Case table[] = {
-        {6.0f, 10, 0.2f, 2.0f},                                    // a short drag right
-        {-6.0f, 20, -2.5f, -0.2f},                                 // then back left, past the middle
+        {6.0f, 10, 0.2f, 2.0f},     // a short drag right
+        {-6.0f, 20, -2.5f, -0.2f},  // then back left, past the middle
         {-40.0f, 40, -steering.Limit() - 1e-3f, -steering.Limit() + 0.01f},  // held to the edge
     };
     for (const Case& c : table) {

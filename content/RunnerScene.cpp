@@ -457,6 +457,15 @@ void BuildRunnerScene() {
     winPage.player = &player;
     winPage.levelText =
         &ui::Label(won.GetTransform(), "Level text", "", Vec2(0.5f), Vec2(0, 500), Vec2(800, 140), 96.0f);
+    // The course pictures of the level row: the one just won and the next.
+    for (int i = 0; i < 4; ++i)
+        winPage.levelImages.push_back(ty::Sprite{.name = "course " + std::to_string(i + 1)});
+    winPage.currentLevelImage =
+        &ui::Box(won.GetTransform(), "Current course", Vec2(0.5f), Vec2(-200, -150), Vec2(200))
+             .Add<ty::Image>();
+    winPage.nextLevelImage =
+        &ui::Box(won.GetTransform(), "Next course", Vec2(0.5f), Vec2(200, -150), Vec2(200)).Add<ty::Image>();
+    winPage.nextLevelImage->color = Vec4(0.6f, 0.6f, 0.6f, 1.0f);
     ui::Label(won.GetTransform(), "Won text", "Level won!", Vec2(0.5f), Vec2(0, 300), Vec2(900, 160), 110.0f);
     auto& shown = won.Add<ShowLevelMultiplier>();
     shown.label = &ui::Label(won.GetTransform(), "Multiplier text", "", Vec2(0.5f), Vec2(0, 80),

@@ -138,4 +138,30 @@ TEST_F(RunnerRun, TheBarThrowsTheRiderOntoAStepThatWinsTheLevel) {
     EXPECT_EQ(hits_, 1);
 }
 
+// The level plays the same way every time: two headless runs end on the same step with the thrown figure's
+// parts in the same places.
+TEST_F(RunnerRun, TwoRunsEndTheSame) {
+    struct Outcome {
+        int multiplier = 0;
+        std::vector<ty::Vec3> parts;
+    };
+    Outcome runs[2];
+    for (Outcome& run : runs) {
+        StartLevel();
+        ASSERT_TRUE(RunUntil([] { return Game().LevelwinCanvas->IsActive(); }, 20.0));
+        RunSeconds(1.0);
+        run.multiplier = Game().lvlMultiplier;
+        for (ty::SceneObject* o : ty::AllObjects()) {
+            if (o->Layer() == 8 && o->Get<ty::RigidBody>() && o->IsActiveInTree())
+                run.parts.push_back(o->GetTransform().Position());
+        }
+        Restart();
+    }
+    EXPECT_EQ(runs[0].multiplier, runs[1].multiplier);
+    ASSERT_EQ(runs[0].parts.size(), runs[1].parts.size());
+    ASSERT_FALSE(runs[0].parts.empty());
+    for (size_t i = 0; i < runs[0].parts.size(); ++i)
+        EXPECT_EQ(runs[0].parts[i], runs[1].parts[i]) << "part " << i;
+}
+
 }  // namespace

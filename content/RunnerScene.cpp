@@ -84,10 +84,12 @@ ty::SceneObject& Solid(const char* name, Vec3 position, Vec3 size, const ty::Mat
     return o;
 }
 
-// A label lying in a world canvas; `metres` wide and tall.
+// A label in a world canvas, `metres` wide and tall, read from behind the runner: a world canvas shows its
+// face along its +z, and the camera looks down +z, so the canvas is turned round.
 ty::TextLabel& WorldLabel(ty::Transform& parent, const char* name, std::string_view text, Vec2 metres,
                           float fontSize) {
     ty::Canvas& canvas = ty::Canvas::CreateWorld(name, metres * 100.0f, 100.0f, &parent);
+    canvas.GetTransform().SetLocalEuler({0.0f, 180.0f, 0.0f});
     return ui::Label(canvas.GetTransform(), std::string(name) + " text", text, Vec2(0.5f), Vec2(0.0f),
                      metres * 100.0f, fontSize);
 }
@@ -222,6 +224,8 @@ void BuildStaircase(const ty::MaterialRef& white, uint32_t ragdollMask) {
     multiplier.playerLayer = ragdollMask;
     ty::SceneObject& labelRoot = ty::SceneObject::Create("Step label", &step.GetTransform());
     labelRoot.GetTransform().SetLocalPosition({0, 0.52f, 0});
+    // Lying on the step, face up, its top towards the far end: its y runs along the step's depth, its z
+    // along the height (the turned canvas inside shows the face up).
     labelRoot.GetTransform().SetLocalEuler({90.0f, 0.0f, 0.0f});
     multiplier.labelRoot = &labelRoot.GetTransform();
     multiplier.labelText = &WorldLabel(labelRoot.GetTransform(), "Step sign", "", {3.0f, 1.0f}, 70.0f);
@@ -330,6 +334,8 @@ void BuildRunnerScene() {
     boardBody.SetKinematic(true);
     auto& steering = board.Add<LeftRightCharacter>();
     steering.trackLayer = 1u << CourseLayer::Ground;
+    // The camera looks down +z, so the screen's right is the track's -x.
+    steering.dragSpeed = -steering.dragSpeed;
     steering.useConstraint = true;
     steering.xConstraint = kTrackHalfWidth - kBoardSize.x * 0.5f;
     auto& fall = board.Add<RunnerFall>();
@@ -401,6 +407,8 @@ void BuildRunnerScene() {
     launcher.kicker = &bones;
     launcher.camera = &follow;
     launcher.boardThrow = kBoardThrow;
+    launcher.launch = Vec3(0.0f, 6.0f, 6.0f);
+    launcher.launchPerCount = Vec3(0.0f, 0.3f, 1.0f);
 
     auto& reset = level.Add<RunnerReset>();
     reset.path = &mover;

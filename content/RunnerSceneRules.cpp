@@ -99,8 +99,10 @@ void RunnerLaunch::Launch() {
         kicker->GetObject().SetActive(true);
     }
     pending_ = true;
-    if (camera && !bodies_.empty())
+    if (camera && !bodies_.empty()) {
         camera->target = &bodies_.front()->GetTransform();
+        camera->followingFlight = true;
+    }
     if (SlowMotionEffect::Instance)
         SlowMotionEffect::Instance->SlowMotion();
 }
@@ -130,11 +132,13 @@ void RunnerCamera::OnFirstFrame() {
 void RunnerCamera::OnFrame() {
     if (!target)
         return;
-    const ty::Vec3 goal = target->Position() + offset;
+    const ty::Vec3 behind = followingFlight ? flightOffset : offset;
+    const ty::Vec3 ahead = followingFlight ? flightLookAhead : lookAhead;
+    const ty::Vec3 goal = target->Position() + behind;
     const ty::Vec3 at = GetTransform().Position();
     // Real time, so the camera keeps up while the game is slowed.
     GetTransform().SetPosition(at + (goal - at) * std::min(1.0f, followRate * ty::Time::RealDelta()));
-    GetTransform().LookAt(GetTransform().Position() - offset + lookAhead);
+    GetTransform().LookAt(GetTransform().Position() - behind + ahead);
 }
 
 void RunnerAutoStart::OnFrame() {
@@ -218,8 +222,10 @@ void RunnerReset::Prepare() {
         }
         if (dismountTrigger)
             dismountTrigger->dismount = dismount;
-        if (camera)
+        if (camera) {
             camera->target = &board->GetTransform();
+            camera->followingFlight = false;
+        }
     }
     // The steps can be landed on again, in their own colours.
     if (LevelEnding::Instance) {

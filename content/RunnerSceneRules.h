@@ -98,6 +98,10 @@ class RunnerCamera : public ty::Component {
     ty::Ref<ty::Transform> target;
     ty::Vec3 offset{0.0f, 6.5f, -8.0f};
     ty::Vec3 lookAhead{0.0f, 0.5f, 7.0f};
+    // Following a thrown figure: higher, to look over the finish banner onto the staircase.
+    ty::Vec3 flightOffset{0.0f, 10.0f, -7.0f};
+    ty::Vec3 flightLookAhead{0.0f, 0.0f, 6.0f};
+    bool followingFlight = false;
     float followRate = 4.0f;
 
     void OnFirstFrame() override;

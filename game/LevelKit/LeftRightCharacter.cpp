@@ -33,7 +33,10 @@ void LeftRightCharacter::OnFrame() {
     if (!LevelKit::LevelBeingPlayed())
         return;
     const float dt = ty::Time::Delta();
-    if (ty::Input::PointerHeld())
+    // The frame a press lands, the pointer's move is the jump from wherever it was before: not a drag.
+    if (ty::Input::PointerPressed())
+        velocity = 0.0f;
+    else if (ty::Input::PointerHeld())
         velocity = std::clamp(ty::Input::PointerDelta().x * dragSpeed, -maxVelocity, maxVelocity);
     else
         velocity *= std::max(0.0f, 1.0f - relaxRate * dt);

@@ -213,7 +213,8 @@ TEST_F(RunnerLevelKit, TheFailTriggerLosesTheLevelOrPulsesTheEntering) {
         pulse.SetEnabled(false);
         The<LevelFailTrigger>().fail = c.fail;
         The<MovingPlatform>().SetEnabled(false);
-        Drag(-40.0f, 40);
+        HoldPlatformAt(2.5f);
+        Drag(40.0f, 40);
         RunUntil([] { return Game().gameOver; }, 5.0);
         EXPECT_EQ(Game().GameOverCanvas->IsActive(), c.lost) << "fail " << c.fail;
         EXPECT_EQ(pulse.IsEnabled(), c.pulsing) << "fail " << c.fail;

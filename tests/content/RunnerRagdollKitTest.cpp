@@ -171,9 +171,10 @@ TEST_F(RunnerRagdollKit, PreparingTheLevelEmptiesTheRagdollListHoweverLong) {
 
 TEST_F(RunnerRagdollKit, FallingOffSwapsTheRiderForARagdollUntilTheLevelIsPrepared) {
     StartLevel();
-    // The platform holds still in the middle; the board is steered to the edge it does not reach.
+    // The platform holds still towards +x; the board is steered to the other edge.
     The<MovingPlatform>().SetEnabled(false);
-    Drag(-40.0f, 40);
+    HoldPlatformAt(2.5f);
+    Drag(40.0f, 40);
     ASSERT_TRUE(RunUntil([] { return Game().GameOverCanvas->IsActive(); }, 10.0));
     RagdollActivator& activator = *RagdollActivator::Instance;
     ASSERT_TRUE(activator.tmpRagdoll);

@@ -85,10 +85,11 @@ TEST_F(RunnerRun, ADragSteersWithinTheTrackAndRelaxesWhenLetGo) {
         int frames;
         float lowest, highest;  // where the board's local x ends up
     };
+    // The screen's right is the track's -x: the camera looks down +z.
     const Case table[] = {
-        {6.0f, 10, 0.2f, 2.0f},     // a short drag right
-        {-6.0f, 20, -2.5f, -0.2f},  // then back left, past the middle
-        {-40.0f, 40, -steering.Limit() - 1e-3f, -steering.Limit() + 0.01f},  // held to the edge
+        {6.0f, 10, -2.0f, -0.2f},                                          // a short drag right
+        {-6.0f, 20, 0.2f, 2.5f},                                           // then back left, past the middle
+        {-40.0f, 40, steering.Limit() - 0.01f, steering.Limit() + 1e-3f},  // held to the left edge
     };
     for (const Case& c : table) {
         Drag(c.pointsPerFrame, c.frames);

@@ -48,6 +48,11 @@ class RunnerLevelFixture : public ty::testing::EngineTest {
         RunFrames(1);
     }
 
+    // Stops the moving platform with its middle at x (it covers x ± 3).
+    static void HoldPlatformAt(float x) {
+        ty::Transform& t = Named("Moving platform")->GetTransform();
+        t.SetPosition({x, t.Position().y, t.Position().z});
+    }
     static ty::SceneObject* Named(std::string_view name) {
         for (ty::SceneObject* o : ty::AllObjects()) {
             if (o->Name() == name && !o->IsTemplate() && !o->IsDestroyed())

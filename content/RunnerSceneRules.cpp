@@ -115,11 +115,15 @@ void RunnerLaunch::OnPhysicsStep() {
     // The copy's bodies join the simulation when their objects wake; the throw waits for them.
     if (!pending_ || !thrown_)
         return;
+    for (ty::RigidBody* body : bodies_) {
+        if (body && !body->InSimulation())
+            return;
+    }
     pending_ = false;
     const int count = counter ? counter->count : RunnerCount::kStart;
     const ty::Vec3 velocity = launch + launchPerCount * float(count);
     for (ty::RigidBody* body : bodies_) {
-        if (body && body->InSimulation())
+        if (body)
             body->Push(velocity, ty::ForceKind::VelocityChange);
     }
 }

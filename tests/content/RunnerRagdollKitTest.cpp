@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "content/RunnerSceneRules.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -130,10 +132,14 @@ TEST_F(RunnerRagdollKit, TheCratesFallFreeAtTheBarAndTheDismountGoes) {
         EXPECT_FALSE(crate->IsKinematic());
         EXPECT_EQ(crate->GetTransform().Parent(), nullptr);
     }
-    // Knocked about by the thrown board, they come down on the track.
+    // Knocked about by the thrown board, they come to rest where they fell while the board flies on.
     RunSeconds(4.0);
-    for (ty::RigidBody* crate : crates)
-        EXPECT_LT(crate->GetTransform().Position().y, 0.5f);
+    const ty::Vec3 boardAt = board.GetTransform().Position();
+    for (ty::RigidBody* crate : crates) {
+        EXPECT_LT(glm::length(crate->Velocity()), 0.2f);
+        EXPECT_LT(crate->GetTransform().Position().y, 1.5f);
+        EXPECT_GT(glm::distance(crate->GetTransform().Position(), boardAt), 1.0f);
+    }
 }
 
 TEST_F(RunnerRagdollKit, TheRiderBecomesAKickedRagdollInItsPose) {
@@ -149,6 +155,19 @@ TEST_F(RunnerRagdollKit, TheRiderBecomesAKickedRagdollInItsPose) {
     RunPhysicsSteps(1);
     // The kicked bone flies on down the track (the kick goes against its object's forward, which faces back).
     EXPECT_GT(kick.bones[size_t(kick.LastKicked())]->Velocity().z, 20.0f);
+    // The whole figure is launched, harder for a higher count.
+    RunPhysicsSteps(2);
+    const content::RunnerLaunch& launch = The<content::RunnerLaunch>();
+    const float expected =
+        launch.launch.z + launch.launchPerCount.z * float(The<content::RunnerCount>().count);
+    ty::Vec3 sum(0.0f);
+    float mass = 0.0f;
+    for (const auto& bone : kick.bones) {
+        sum += bone->Velocity() * bone->Mass();
+        mass += bone->Mass();
+    }
+    EXPECT_GT(sum.z / mass, expected);
+    EXPECT_GT(sum.y / mass, launch.launch.y * 0.5f);
 }
 
 TEST_F(RunnerRagdollKit, PreparingTheLevelEmptiesTheRagdollListHoweverLong) {

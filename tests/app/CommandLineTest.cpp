@@ -119,6 +119,12 @@ TEST(CommandLineTest, AHeadlessRunPlaysThePlayersOwnCourseUnlessADemoArrangement
         EXPECT_NE(run.output.find("launches"), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_EQ(run.output.find("coins paid 0,") == std::string::npos, c.paid)
             << run.output.substr(0, 2000);
+        // The end of the run is the end of the application: the course save holds the wallet it printed.
+        const size_t at = run.output.find(", money ");
+        ASSERT_NE(at, std::string::npos) << run.output.substr(0, 2000);
+        const std::string money = run.output.substr(at + 8, run.output.find(' ', at + 8) - (at + 8));
+        const std::string save = ReadAll(data / "KestroGamesSave" / "save_0.json");
+        EXPECT_NE(save.find("\"money\":" + money + ".0"), std::string::npos) << save << " / money " << money;
         fs::remove_all(data);
     }
 }

@@ -3,6 +3,7 @@
 #include "content/CourseLoader.h"
 #include "content/CourseScene.h"
 #include "content/HazardsScene.h"
+#include "content/RunnerScene.h"
 #include "content/ShellScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/StartScene.h"
@@ -23,6 +24,7 @@ void RegisterScenes() {
     ty::Scenes::Register(kShowcaseSceneName, BuildShowcaseScene);
     ty::Scenes::Register("shell", BuildShellScene);
     ty::Scenes::Register(kHazardsSceneName, BuildHazardsScene);
+    ty::Scenes::Register(kRunnerSceneName, BuildRunnerScene);
 }
 
 }  // namespace content

@@ -1,0 +1,7 @@
+#include "game/LevelKit/AnimationEventHelper.h"
+
+#include "engine/core/SceneObject.h"
+
+void AnimationEventHelper::DisableObject() {
+    GetObject().SetActive(false);
+}

@@ -172,7 +172,7 @@ void BuildCourseScene() {
     hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
-    const CourseProduction production = BuildCourseProduction(root, player);
+    const CourseProduction production = BuildCourseProduction(root, player, 0);
     (void)production;
 
     const ServiceSettings services = LoadServiceSettings();

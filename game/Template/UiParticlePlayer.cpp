@@ -102,6 +102,12 @@ void UiParticlePlayer::CollectMoney(float amount) {
     StartFlight(cameraTarget.Get(), amount);
 }
 
+void UiParticlePlayer::ShowMoneyFlight(ty::Transform* startPos, float amount) {
+    if (!ValidAmount(amount, "ShowMoneyFlight"))
+        return;
+    StartFlight(startPos, amount);
+}
+
 void UiParticlePlayer::CollectOneMoney(ty::Transform* startPos, float time, float amount) {
     if (!ValidAmount(amount, "CollectOneMoney"))
         return;

@@ -79,8 +79,8 @@ ProductionMenuElement& UnlockPanel(ty::Canvas& canvas, ProductionType type) {
     auto& element = panel.Add<ProductionMenuElement>();
     Text(panel, "Name", DisplayName(type), Vec2(0, 85), Vec2(360, 60), 42.0f).style.bold = true;
     Text(panel, "Offer", "Unlock", Vec2(0, 30), Vec2(360, 50));
-    ty::Button& button = ui::MakeButton(panel.GetTransform(), "Unlock button", "", Vec2(0.5f), Vec2(0, -60),
-                                        Vec2(320, 100));
+    ty::Button& button =
+        ui::MakeButton(panel.GetTransform(), "Unlock button", "", Vec2(0.5f), Vec2(0, -60), Vec2(320, 100));
     element.button = &button;
     element.priceText = button.GetObject().FindInChildren<ty::TextLabel>(true);
     return element;
@@ -91,7 +91,8 @@ ProductionMenuElement& UpgradePanel(ty::Canvas& canvas, ProductionType type) {
     auto& element = panel.Add<ProductionMenuElement>();
     Text(panel, "Name", DisplayName(type), Vec2(0, 98), Vec2(360, 50), 38.0f).style.bold = true;
     element.levelText = &Text(panel, "Level", "Level 1", Vec2(0, 55), Vec2(360, 44));
-    ty::SceneObject& coin = ui::Box(panel.GetTransform(), "Earnings coin", Vec2(0.5f), Vec2(-150, 12), Vec2(34));
+    ty::SceneObject& coin =
+        ui::Box(panel.GetTransform(), "Earnings coin", Vec2(0.5f), Vec2(-150, 12), Vec2(34));
     coin.Add<ty::Image>().color = ui::kCoin;
     ty::TextLabel& earnings = Text(panel, "Earnings", "0", Vec2(-60, 12), Vec2(140, 44));
     earnings.style.horizontal = ty::HorizontalAlign::Left;
@@ -109,8 +110,8 @@ ProductionMenuElement& UpgradePanel(ty::Canvas& canvas, ProductionType type) {
     element.progressParent = &bar;
     element.fillImage = &fillImage;
 
-    ty::Button& button = ui::MakeButton(panel.GetTransform(), "Upgrade button", "", Vec2(0.5f), Vec2(0, -82),
-                                        Vec2(320, 70));
+    ty::Button& button =
+        ui::MakeButton(panel.GetTransform(), "Upgrade button", "", Vec2(0.5f), Vec2(0, -82), Vec2(320, 70));
     element.button = &button;
     element.priceText = button.GetObject().FindInChildren<ty::TextLabel>(true);
     return element;
@@ -148,8 +149,10 @@ KestroGames::MachineGroup& BuildGroup(ty::SceneObject& parent, KestroGames::Prod
                                       KestroGames::Player& player, size_t index) {
     KestroGames::Unlockable& numbers = manager.unlockables[index];
     const ProductionType type = numbers.productionSettings.productionType;
-    ty::SceneObject& object = ty::SceneObject::Create(fmt::format("Machine group {}", index), &parent.GetTransform());
-    object.GetTransform().SetLocalPosition(Vec3(L::kYardDepth, CourseLayout::kFloorTop, L::GroupCentre(index)));
+    ty::SceneObject& object =
+        ty::SceneObject::Create(fmt::format("Machine group {}", index), &parent.GetTransform());
+    object.GetTransform().SetLocalPosition(
+        Vec3(L::kYardDepth, CourseLayout::kFloorTop, L::GroupCentre(index)));
     auto& group = object.Add<KestroGames::MachineGroup>();
     group.manager = &manager;
     group.groupIndex = index;
@@ -173,8 +176,8 @@ KestroGames::MachineGroup& BuildGroup(ty::SceneObject& parent, KestroGames::Prod
     pressTarget.Add<ty::PressArea>(Vec3(1.2f, 2.4f, 2.0f * halfWidth + 0.8f), Vec3(-0.2f, 1.2f, -0.2f));
     pressTarget.Add<KestroGames::UnlockableClickHelper>().unlockable = &group;
 
-    ty::Canvas& menuCanvas = WorldPanel(object, "Menu",
-                                        Vec3(L::kMenuDepth - L::kYardDepth, L::kMenuHeight, 0.0f), L::kMenuSize);
+    ty::Canvas& menuCanvas =
+        WorldPanel(object, "Menu", Vec3(L::kMenuDepth - L::kYardDepth, L::kMenuHeight, 0.0f), L::kMenuSize);
     auto& menu = menuCanvas.GetObject().Add<ProductionUpgradeMenu>();
     menu.unlockUI = &UnlockPanel(menuCanvas, type);
     menu.upgradeUI = &UpgradePanel(menuCanvas, type);
@@ -227,7 +230,8 @@ void BuildProductionImages() {
 
 float CourseMachineLayout::GroupCentre(size_t group) {
     constexpr std::array<float, 6> kCentres{8.5f, -9.5f, 14.5f, -15.5f, 20.5f, 26.0f};
-    return group < kCentres.size() ? kCentres[group] : kCentres.back() + 5.5f * float(group + 1 - kCentres.size());
+    return group < kCentres.size() ? kCentres[group]
+                                   : kCentres.back() + 5.5f * float(group + 1 - kCentres.size());
 }
 
 CourseMachines BuildCourseMachines(ty::SceneObject& productionObject, KestroGames::ProductionManager& manager,

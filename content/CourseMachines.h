@@ -27,7 +27,7 @@ struct CourseMachineLayout {
     // Machines of a group stand this far apart along the course.
     static constexpr float kMachineSpacing = 1.6f;
     static constexpr ty::Vec2 kMenuSize{380.0f, 250.0f};  // canvas units, 100 to the metre
-    static constexpr float kMenuHeight = 3.6f;              // the menu's centre above the floor
+    static constexpr float kMenuHeight = 3.6f;            // the menu's centre above the floor
     // Where group i stands along the course (z of its middle): right of the ramps, then left, in turn.
     static float GroupCentre(size_t group);
 };

@@ -71,17 +71,18 @@ void Press(SceneObject& m, Vec4 produce) {
 
 // A mill: a hut with a pointed roof and a paddle wheel on its front that keeps turning, sacks beside it.
 void Mill(SceneObject& m, Vec4 produce) {
-    Shape("Hut", m, Meshes::Box({0.9f, 1.0f, 1.0f}), Paint("mill wall", {0.93f, 0.88f, 0.78f, 1.0f}), {0.1f, 0.5f, 0});
-    Shape("Roof", m, Meshes::Cone(0.78f, 0.6f, 4), Paint("mill roof", {0.7f, 0.2f, 0.15f, 1.0f}), {0.1f, 1.3f, 0},
-          {0, 45.0f, 0});
+    Shape("Hut", m, Meshes::Box({0.9f, 1.0f, 1.0f}), Paint("mill wall", {0.93f, 0.88f, 0.78f, 1.0f}),
+          {0.1f, 0.5f, 0});
+    Shape("Roof", m, Meshes::Cone(0.78f, 0.6f, 4), Paint("mill roof", {0.7f, 0.2f, 0.15f, 1.0f}),
+          {0.1f, 1.3f, 0}, {0, 45.0f, 0});
     Shape("Door", m, Meshes::Box({0.05f, 0.5f, 0.3f}), Wood(), {-0.36f, 0.25f, 0.25f});
     SceneObject& wheel = Part("Wheel", m, {-0.45f, 1.05f, -0.05f}, kAlongX);
     wheel.Add<SpinningPart>(Vec3(0, 1, 0), 90.0f);
     Shape("Hub", wheel, Meshes::Cylinder(0.09f, 0.1f), DarkSteel(), {0, 0, 0});
     Shape("Rim", wheel, Meshes::Torus(0.5f, 0.04f), Wood(), {0, 0, 0});
     for (int i = 0; i < 4; ++i)
-        Shape("Sail", wheel, Meshes::Box({1.0f, 0.04f, 0.16f}), Paint("sail", {0.96f, 0.96f, 0.92f, 1.0f}), {0, 0, 0},
-              {0, 45.0f * float(i), 0});
+        Shape("Sail", wheel, Meshes::Box({1.0f, 0.04f, 0.16f}), Paint("sail", {0.96f, 0.96f, 0.92f, 1.0f}),
+              {0, 0, 0}, {0, 45.0f * float(i), 0});
     const MaterialRef sack = Paint("sack", {0.85f, 0.75f, 0.55f, 1.0f});
     for (float z : {0.62f, 0.62f}) {
         Shape("Sack", m, Meshes::Capsule(0.16f, 0.5f), sack, {-0.1f, 0.25f, z});
@@ -94,9 +95,11 @@ void Conveyor(SceneObject& m, Vec4 produce) {
     const MaterialRef frame = Frame("conveyor frame", {0.3f, 0.62f, 0.35f, 1.0f});
     for (float z : {-0.6f, 0.6f})
         Shape("Leg", m, Meshes::Box({0.5f, 0.6f, 0.08f}), frame, {0, 0.3f, z});
-    Shape("Belt", m, Meshes::Box({0.55f, 0.06f, 1.4f}), Paint("belt", {0.15f, 0.15f, 0.17f, 1.0f}), {0, 0.66f, 0});
+    Shape("Belt", m, Meshes::Box({0.55f, 0.06f, 1.4f}), Paint("belt", {0.15f, 0.15f, 0.17f, 1.0f}),
+          {0, 0.66f, 0});
     for (float z : {-0.7f, 0.7f}) {
-        SceneObject& roller = Shape("Roller", m, Meshes::Cylinder(0.08f, 0.6f), Steel(), {0, 0.66f, z}, kAlongX);
+        SceneObject& roller =
+            Shape("Roller", m, Meshes::Cylinder(0.08f, 0.6f), Steel(), {0, 0.66f, z}, kAlongX);
         roller.Add<SpinningPart>(Vec3(0, 1, 0), 240.0f);
     }
     Shape("Hopper", m, Meshes::Cone(0.35f, 0.5f), frame, {0, 1.15f, -0.55f}, {180.0f, 0, 0});
@@ -143,10 +146,12 @@ void VanDock(SceneObject& m, Vec4 parcel) {
     for (float z : {-0.4f, 0.55f}) {
         SceneObject& wheel = Part("Wheel", van, {-0.46f, 0.2f, z}, kAlongX);
         wheel.Add<SpinningPart>(Vec3(0, 1, 0), 180.0f);
-        Shape("Tyre", wheel, Meshes::Cylinder(0.2f, 0.12f, 12), Paint("tyre", {0.1f, 0.1f, 0.1f, 1.0f}), {0, 0, 0});
+        Shape("Tyre", wheel, Meshes::Cylinder(0.2f, 0.12f, 12), Paint("tyre", {0.1f, 0.1f, 0.1f, 1.0f}),
+              {0, 0, 0});
         Shape("Spoke", wheel, Meshes::Box({0.3f, 0.14f, 0.06f}), Steel(), {0, 0, 0});
     }
-    Shape("Dock", m, Meshes::Box({0.8f, 0.3f, 0.5f}), Paint("dock", {0.5f, 0.5f, 0.52f, 1.0f}), {0.05f, 0.15f, -0.75f});
+    Shape("Dock", m, Meshes::Box({0.8f, 0.3f, 0.5f}), Paint("dock", {0.5f, 0.5f, 0.52f, 1.0f}),
+          {0.05f, 0.15f, -0.75f});
     const MaterialRef box = Paint("parcel", parcel, 0.3f);
     for (int i = 0; i < 2; ++i) {
         SceneObject& item = Shape("Parcel", m, Meshes::Box({0.24f, 0.2f, 0.24f}), box, {0.05f, 0.4f, -0.9f});
@@ -172,11 +177,21 @@ ty::SceneObject& BuildMachineModel(ProductionType type, ty::SceneObject& parent,
     SceneObject& m = Part(DisplayName(type), parent, position);
     const KindLook& kind = Find(type);
     switch (kind.look) {
-        case MachineLook::Press: Press(m, kind.produce); break;
-        case MachineLook::Mill: Mill(m, kind.produce); break;
-        case MachineLook::Conveyor: Conveyor(m, kind.produce); break;
-        case MachineLook::CrateMaker: CrateMaker(m, kind.produce); break;
-        case MachineLook::VanDock: VanDock(m, kind.produce); break;
+        case MachineLook::Press:
+            Press(m, kind.produce);
+            break;
+        case MachineLook::Mill:
+            Mill(m, kind.produce);
+            break;
+        case MachineLook::Conveyor:
+            Conveyor(m, kind.produce);
+            break;
+        case MachineLook::CrateMaker:
+            CrateMaker(m, kind.produce);
+            break;
+        case MachineLook::VanDock:
+            VanDock(m, kind.produce);
+            break;
     }
     return m;
 }
@@ -187,8 +202,8 @@ ty::SceneObject& BuildPadlock(ty::SceneObject& parent, ty::Vec3 position) {
     const MaterialRef gold = Paint("padlock", {0.95f, 0.75f, 0.2f, 1.0f}, 0.9f);
     Shape("Body", lock, Meshes::Box({0.2f, 0.45f, 0.55f}), gold, {-0.1f, 1.15f, 0});
     Shape("Shackle", lock, Meshes::Torus(0.17f, 0.05f), Steel(), {-0.1f, 1.4f, 0}, kAlongX);
-    Shape("Keyhole", lock, Meshes::Cylinder(0.05f, 0.04f), Paint("keyhole", {0.1f, 0.1f, 0.1f, 1.0f}), {-0.21f, 1.13f, 0},
-          kAlongX);
+    Shape("Keyhole", lock, Meshes::Cylinder(0.05f, 0.04f), Paint("keyhole", {0.1f, 0.1f, 0.1f, 1.0f}),
+          {-0.21f, 1.13f, 0}, kAlongX);
     return lock;
 }
 

@@ -26,7 +26,8 @@ ty::Vec4 ProduceColour(KestroGames::ProductionType type);
 const char* DisplayName(KestroGames::ProductionType type);
 
 // One machine of `type` under `parent`, at `position` in the parent's frame.
-ty::SceneObject& BuildMachineModel(KestroGames::ProductionType type, ty::SceneObject& parent, ty::Vec3 position);
+ty::SceneObject& BuildMachineModel(KestroGames::ProductionType type, ty::SceneObject& parent,
+                                   ty::Vec3 position);
 // The padlock on its post that stands on a group still for sale.
 ty::SceneObject& BuildPadlock(ty::SceneObject& parent, ty::Vec3 position);
 

@@ -41,6 +41,8 @@ void MachineGroup::OnWake() {
     if (!Group())
         ty::Log::Error("machine group '{}': group {} is not in the production manager; its menu does nothing",
                        GetObject().Name(), groupIndex);
+    // Wired at once: a group shown by a purchase can be pressed in the same frame.
+    Wire();
 }
 
 void MachineGroup::OnEnabled() {
@@ -59,7 +61,6 @@ void MachineGroup::OnDisabled() {
 }
 
 void MachineGroup::OnFirstFrame() {
-    Wire();
     ShowState();
 }
 

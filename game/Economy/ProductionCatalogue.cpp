@@ -38,14 +38,16 @@ std::vector<Unlockable> ProductionCatalogue::Read(std::string_view text, std::st
 std::vector<Unlockable> ProductionCatalogue::ReadCourse(std::string_view text, std::string_view source,
                                                         int course) {
     const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("courses") || !root["courses"].is_array()) {
-        ty::Log::Error("machine groups '{}': not an object with a list \"courses\"; no machine groups", source);
+    if (root.is_discarded() || !root.is_object() || !root.contains("courses") ||
+        !root["courses"].is_array()) {
+        ty::Log::Error("machine groups '{}': not an object with a list \"courses\"; no machine groups",
+                       source);
         return {};
     }
     const json& courses = root["courses"];
     if (course < 0 || size_t(course) >= courses.size()) {
-        ty::Log::Error("machine groups '{}': course {} is not among its {} courses; no machine groups", source,
-                       course, courses.size());
+        ty::Log::Error("machine groups '{}': course {} is not among its {} courses; no machine groups",
+                       source, course, courses.size());
         return {};
     }
     return ReadGroups(courses[size_t(course)], fmt::format("{} course {}", source, course));

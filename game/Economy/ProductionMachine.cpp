@@ -36,8 +36,9 @@ void ProductionMachine::OnFrame() {
     const float cycle = machine->spawnTime;
     if (!(cycle > 0.0f) || !std::isfinite(cycle)) {
         if (!warnedCycle_)
-            ty::Log::Warning("machine '{}': cycle time {} is not a positive number of seconds; it pays nothing",
-                             GetObject().Name(), cycle);
+            ty::Log::Warning(
+                "machine '{}': cycle time {} is not a positive number of seconds; it pays nothing",
+                GetObject().Name(), cycle);
         warnedCycle_ = true;
         return;
     }

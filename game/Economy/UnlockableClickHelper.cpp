@@ -12,8 +12,9 @@ void UnlockableClickHelper::OnWake() {
     if (!unlockable)
         unlockable = FindInParents<MachineGroup>();
     if (!unlockable)
-        ty::Log::Warning("UnlockableClickHelper on '{}' has no machine group above it; presses on it do nothing",
-                         GetObject().Name());
+        ty::Log::Warning(
+            "UnlockableClickHelper on '{}' has no machine group above it; presses on it do nothing",
+            GetObject().Name());
     ty::SceneObject& o = GetObject();
     if (!o.Get<ty::Collider>() && !o.Get<ty::PressArea>())
         o.Add<ty::PressArea>(areaSize, ty::Vec3(0.0f));

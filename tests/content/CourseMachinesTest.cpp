@@ -43,12 +43,23 @@ class CourseMachinesTest : public ty::testing::EngineTest {
         RegisterScenes();
         GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
         RunFrames(2);
+        // The player's loading screen covers the course (and takes every press) for its first moments.
+        for (int frame = 0; frame < 600 && LoadingShown(); ++frame)
+            RunFrames(1);
+        ASSERT_FALSE(LoadingShown());
     }
     void RestartGame() {
         Restart();
         LoadCourse();
     }
 
+    static bool LoadingShown() {
+        for (ty::SceneObject* o : ty::AllObjects()) {
+            if (o->Name() == "Loading overlay" && !o->IsDestroyed() && o->IsActiveInTree())
+                return true;
+        }
+        return false;
+    }
     static std::vector<MachineGroup*> Groups() {
         std::vector<MachineGroup*> groups;
         for (ty::SceneObject* o : ty::AllObjects()) {
@@ -67,7 +78,9 @@ class CourseMachinesTest : public ty::testing::EngineTest {
         return *groups.at(index);
     }
     static ProductionMenuElement& UnlockPanel(MachineGroup& g) { return *g.productionUpgradeMenu->unlockUI; }
-    static ProductionMenuElement& UpgradePanel(MachineGroup& g) { return *g.productionUpgradeMenu->upgradeUI; }
+    static ProductionMenuElement& UpgradePanel(MachineGroup& g) {
+        return *g.productionUpgradeMenu->upgradeUI;
+    }
     static KestroGames::Tumbleyard::ObstaclePlacement* Placement() {
         return KestroGames::Tumbleyard::ObstaclePlacement::Instance.Get();
     }
@@ -147,8 +160,8 @@ TEST_F(CourseMachinesTest, MachinesPayEveryCycleAndUpgradesRaiseWhatTheyPay) {
         SCOPED_TRACE(step.name);
         for (int i = 0; i < step.upgrades; ++i)
             UpgradeOnce(apples);
-        KestroGames::ProductionManager::Instance->UpgradeProductionMultiplier(
-            apples.Group()->productionType, step.multiplier);
+        KestroGames::ProductionManager::Instance->UpgradeProductionMultiplier(apples.Group()->productionType,
+                                                                              step.multiplier);
         ResetCycles(apples);
         const float before = Wallet().money;
         RunSeconds(4.9);
@@ -186,8 +199,7 @@ TEST_F(CourseMachinesTest, APressOpensTheGroupsPanelAPressOutsideOrOnAnotherGrou
     ASSERT_TRUE(apples.Group()->isUnlocked) << "the panel's button takes the pointer";
     EXPECT_FALSE(Open(UnlockPanel(apples))) << "a bought group's unlock panel goes";
     EXPECT_TRUE(vans.GetObject().IsActiveInTree()) << "buying the first group shows the others";
-    EXPECT_EQ(Placement() ? Placement()->selectedObstacle.Get() : nullptr,
-              nullptr);
+    EXPECT_EQ(Placement() ? Placement()->selectedObstacle.Get() : nullptr, nullptr);
 
     Tap(OnScreen(apples));
     ASSERT_TRUE(Open(UpgradePanel(apples))) << "a bought group opens its upgrade panel";
@@ -228,7 +240,7 @@ TEST_F(CourseMachinesTest, PanelsShowLockedBoughtAndLastLevelGroups) {
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.name);
-        Wallet().money = c.money;
+        Fund(c.money);
         if (c.level > 0 && !apples.Group()->isUnlocked)
             Buy(apples);
         while (apples.Group()->isUnlocked && apples.Group()->Level() < c.level)

@@ -53,7 +53,8 @@ TEST(ProductionCatalogueTest, ACourseTheFileDoesNotHoldGetsNoGroups) {
         ty::LogCapture log;
         EXPECT_EQ(ProductionCatalogue::ReadCourse(c.text, "test", c.course).size(), c.groups);
         if (*c.logged == '\0') {
-            EXPECT_FALSE(log.ContainsAt(ty::LogLevel::Warning, "") || log.ContainsAt(ty::LogLevel::Error, ""));
+            EXPECT_FALSE(log.ContainsAt(ty::LogLevel::Warning, "") ||
+                         log.ContainsAt(ty::LogLevel::Error, ""));
         } else {
             EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
         }

@@ -45,6 +45,8 @@ using ty::Vec4;
 constexpr Vec4 kBarBack{0.2f, 0.22f, 0.26f, 1.0f};
 constexpr Vec4 kBarFill{0.35f, 0.85f, 0.4f, 1.0f};
 constexpr Vec4 kMarker{0.3f, 0.9f, 0.35f, 1.0f};
+constexpr Vec4 kPlinth{0.62f, 0.62f, 0.6f, 1.0f};
+constexpr float kStepBetweenMachines = 0.37f;
 constexpr float kTextSize = 36.0f;
 // World canvases face the course camera, which looks along +x: their +x runs along the course (+z).
 constexpr Vec3 kFacingCamera{0.0f, -90.0f, 0.0f};
@@ -163,7 +165,17 @@ KestroGames::MachineGroup& BuildGroup(ty::SceneObject& parent, KestroGames::Prod
     group.machineObjects.reserve(count);
     for (size_t m = 0; m < count; ++m) {
         const float z = -halfWidth + L::kMachineSpacing * (float(m) + 0.5f);
-        ty::SceneObject& machine = BuildMachineModel(type, object, Vec3(0.0f, 0.0f, z));
+        // A concrete plinth marks every machine's place, so a group still for sale reads as a site.
+        ty::SceneObject& plinth = ty::SceneObject::Create("Plinth", &object.GetTransform());
+        plinth.GetTransform().SetLocalPosition(Vec3(0.0f, 0.03f, z));
+        plinth.Add<ty::MeshRenderer>(ty::Meshes::Box(Vec3(1.2f, 0.06f, 1.4f)),
+                                     Paint("plinth", kPlinth, 0.1f));
+        ty::SceneObject& machine = BuildMachineModel(type, object, Vec3(0.0f, 0.06f, z));
+        // Machines of one group work out of step, as real ones would.
+        std::vector<MachineStroke*> strokes;
+        machine.FindAllInChildren(strokes, true);
+        for (MachineStroke* stroke : strokes)
+            stroke->phase += kStepBetweenMachines * float(m);
         auto& pays = machine.Add<KestroGames::ProductionMachine>();
         pays.manager = &manager;
         pays.groupIndex = index;

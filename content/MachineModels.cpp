@@ -71,20 +71,21 @@ void Press(SceneObject& m, Vec4 produce) {
 
 // A mill: a hut with a pointed roof and a paddle wheel on its front that keeps turning, sacks beside it.
 void Mill(SceneObject& m, Vec4 produce) {
-    Shape("Hut", m, Meshes::Box({0.9f, 1.0f, 1.0f}), Paint("mill wall", {0.93f, 0.88f, 0.78f, 1.0f}),
+    Shape("Hut", m, Meshes::Box({0.9f, 1.1f, 1.0f}), Paint("mill wall", {0.93f, 0.88f, 0.78f, 1.0f}),
           {0.1f, 0.5f, 0});
     Shape("Roof", m, Meshes::Cone(0.78f, 0.6f, 4), Paint("mill roof", {0.7f, 0.2f, 0.15f, 1.0f}),
           {0.1f, 1.3f, 0}, {0, 45.0f, 0});
-    Shape("Door", m, Meshes::Box({0.05f, 0.5f, 0.3f}), Wood(), {-0.36f, 0.25f, 0.25f});
-    SceneObject& wheel = Part("Wheel", m, {-0.45f, 1.05f, -0.05f}, kAlongX);
+    Shape("Door", m, Meshes::Box({0.05f, 0.5f, 0.3f}), Wood(), {-0.36f, 0.25f, 0.3f});
+    // Low on the front, so the roof stands clear above it.
+    SceneObject& wheel = Part("Wheel", m, {-0.45f, 0.5f, -0.1f}, kAlongX);
     wheel.Add<SpinningPart>(Vec3(0, 1, 0), 90.0f);
-    Shape("Hub", wheel, Meshes::Cylinder(0.09f, 0.1f), DarkSteel(), {0, 0, 0});
-    Shape("Rim", wheel, Meshes::Torus(0.5f, 0.04f), Wood(), {0, 0, 0});
+    Shape("Hub", wheel, Meshes::Cylinder(0.08f, 0.1f), DarkSteel(), {0, 0, 0});
+    Shape("Rim", wheel, Meshes::Torus(0.42f, 0.035f), Wood(), {0, 0, 0});
     for (int i = 0; i < 4; ++i)
-        Shape("Sail", wheel, Meshes::Box({1.0f, 0.04f, 0.16f}), Paint("sail", {0.96f, 0.96f, 0.92f, 1.0f}),
-              {0, 0, 0}, {0, 45.0f * float(i), 0});
+        Shape("Paddle", wheel, Meshes::Box({0.84f, 0.04f, 0.14f}),
+              Paint("paddle", {0.96f, 0.96f, 0.92f, 1.0f}), {0, 0, 0}, {0, 45.0f * float(i), 0});
     const MaterialRef sack = Paint("sack", {0.85f, 0.75f, 0.55f, 1.0f});
-    for (float z : {0.62f, 0.62f}) {
+    for (float z : {0.62f}) {
         Shape("Sack", m, Meshes::Capsule(0.16f, 0.5f), sack, {-0.1f, 0.25f, z});
         Shape("Grain", m, Meshes::Sphere(0.12f), Paint("grain", produce, 0.4f), {-0.1f, 0.52f, z});
     }

@@ -87,6 +87,8 @@ void MachineGroup::MouseDown() {
             SoundManager::OpenMenu();
         panel->GetObject().SetActive(true);
     }
+    // A panel wakes the first time it opens and starts with an empty, hidden bar: draw it now.
+    ShowState();
     OnMenuOpened.Raise(this);
 }
 

@@ -203,6 +203,10 @@ TEST_F(CourseMachinesTest, APressOpensTheGroupsPanelAPressOutsideOrOnAnotherGrou
 
     Tap(OnScreen(apples));
     ASSERT_TRUE(Open(UpgradePanel(apples))) << "a bought group opens its upgrade panel";
+    EXPECT_TRUE(UpgradePanel(apples).progressParent->IsActive())
+        << "the bar shows on the panel's first opening";
+    EXPECT_FLOAT_EQ(UpgradePanel(apples).fillImage->fillAmount, 0.2f)
+        << "level 1 of 5 towards the next machine";
     Tap(OnScreen(*UpgradePanel(apples).button));
     EXPECT_EQ(apples.Group()->Level(), 2);
     EXPECT_TRUE(Open(UpgradePanel(apples))) << "a press on the menu is no press outside it";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "engine/core/Scenes.h"
 #include "engine/press/PressArea.h"
 #include "engine/render/Camera.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/Service.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -170,6 +174,26 @@ TEST_F(CourseMachinesTest, MachinesPayEveryCycleAndUpgradesRaiseWhatTheyPay) {
         EXPECT_FLOAT_EQ(Wallet().money, before + step.perCycle);
         RunSeconds(5.0);
         EXPECT_FLOAT_EQ(Wallet().money, before + 2.0f * step.perCycle) << "and again every cycle";
+    }
+}
+
+TEST_F(CourseMachinesTest, EveryMachineUpgradeIsReportedWithItsKindAndLevel) {
+    Fund(1000.0f);
+    MachineGroup& apples = Group(0);
+    Buy(apples);
+    UpgradeOnce(apples);
+    UpgradeOnce(apples);
+    auto* service = dynamic_cast<ty::LocalAnalytics*>(ty::FindService<ty::Analytics>());
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(service->Flush());
+    std::ifstream file(service->File());
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const char* event : {"RedApples:2", "RedApples:3"}) {
+        size_t count = 0;
+        for (size_t at = text.str().find(event); at != std::string::npos; at = text.str().find(event, at + 1))
+            ++count;
+        EXPECT_EQ(count, 3u) << event << ": one per machine of the group\n" << text.str();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/Economy/ProductionMachine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -53,7 +54,7 @@ void ProductionMachine::OnFrame() {
         const float amount = machine->GetEarnings(true);
         ProductionManager::EarnMoney(account, amount);
         if (UiParticlePlayer* flights = UiParticlePlayer::Instance.Get())
-            flights->ShowMoneyFlight(&GetTransform(), amount);
+            flights->ShowMoneyFlight(&GetTransform(), std::min(amount, float(flightParticles)));
     }
 }
 

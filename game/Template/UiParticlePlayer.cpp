@@ -51,6 +51,8 @@ void UiParticlePlayer::Fill(const ty::Ref<ty::UiParticleEffect>& source, int cou
         ty::SceneObject& copy = ty::Clone(original, &GetTransform());
         ty::UiParticleEffect* effect = copy.Get<ty::UiParticleEffect>();
         if (moneyFlight) {
+            // Room for the longest flight now, so no flight grows a copy's burst list during play.
+            effect->bursts.reserve(size_t(std::max(maxFlightParticles, 1)));
             if (moneyImage)
                 effect->attractor = moneyImage.Get();
             effect->onParticleArrived.Add(this, [this] { ParticleReachedMoney(); });

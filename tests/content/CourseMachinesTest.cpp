@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiParticleEffect.h"
 #include "engine/ui/UiRect.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
@@ -28,6 +29,7 @@
 #include "game/Economy/ProductionMachine.h"
 #include "game/Economy/ProductionManager.h"
 #include "game/SaveLoad/Player.h"
+#include "game/Template/UiParticlePlayer.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -195,6 +197,27 @@ TEST_F(CourseMachinesTest, EveryMachineUpgradeIsReportedWithItsKindAndLevel) {
             ++count;
         EXPECT_EQ(count, 3u) << event << ": one per machine of the group\n" << text.str();
     }
+}
+
+TEST_F(CourseMachinesTest, APaymentFliesToTheWalletAndTheFlightHidesOnceItHasLanded) {
+    auto flightsShown = [] {
+        int shown = 0;
+        for (ty::Transform* child : KestroGames::UiParticlePlayer::Instance->GetTransform().Children()) {
+            if (child->GetObject().Get<ty::UiParticleEffect>() && child->GetObject().IsActive())
+                ++shown;
+        }
+        return shown;
+    };
+    Fund(1000.0f);
+    MachineGroup& apples = Group(0);
+    Buy(apples);
+    ResetCycles(apples);
+    RunSeconds(4.9);
+    const int before = flightsShown();
+    RunSeconds(0.2);
+    EXPECT_EQ(flightsShown(), before + 1) << "the machine's payment flies";
+    RunSeconds(3.0);
+    EXPECT_EQ(flightsShown(), 0) << "a landed flight goes back to the pool hidden";
 }
 
 TEST_F(CourseMachinesTest, LockedMachinesPayNothing) {

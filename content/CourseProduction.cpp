@@ -10,14 +10,17 @@
 
 namespace content {
 
-CourseProduction BuildCourseProduction(ty::Transform& root, KestroGames::Player& player) {
+CourseProduction BuildCourseProduction(ty::Transform& root, KestroGames::Player& player, int course) {
     ty::SceneObject& object = ty::SceneObject::Create("Production", &root);
     auto& manager = object.Add<KestroGames::ProductionManager>();
-    manager.unlockables = KestroGames::ProductionCatalogue::Load(GameDataFile("production.json"));
+    manager.unlockables = KestroGames::ProductionCatalogue::Load(GameDataFile("production.json"), course);
     manager.ownedStore = std::make_shared<KestroGames::ProductionStore>(ty::Settings(), player.GetLevel());
     manager.store = manager.ownedStore.get();
+    // Once here, at the start: the machines, their levels and switches as the player left them.
     manager.SetUp();
-    return {.manager = &manager};
+    CourseProduction production{.manager = &manager};
+    production.machines = BuildCourseMachines(object, manager, player);
+    return production;
 }
 
 }  // namespace content

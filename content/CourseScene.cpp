@@ -188,7 +188,7 @@ void BuildCourseScene(int course) {
     hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
-    const CourseProduction production = BuildCourseProduction(root, player);
+    const CourseProduction production = BuildCourseProduction(root, player, course);
     BuildCourseLevels(root, player, production.manager, course);
     BuildCourseUpgrades({.root = &root,
                          .hud = hud.canvas,

@@ -134,6 +134,8 @@ ty::SceneObject& BuildMoneyFlightTemplate() {
     e.spinDegrees = 180.0f;
     e.attractDelay = 0.3f;
     e.attractDuration = 0.6f;
+    // A landed flight goes back to the pool hidden; left shown it would be stepped every frame for nothing.
+    flight.Add<DeactivateWhenFinished>();
     return flight;
 }
 

@@ -1,5 +1,7 @@
 #include "game/Economy/Production.h"
 
+#include "game/Services/Analytics/KestroAnalytics.h"
+
 namespace KestroGames {
 
 void Production::Wake() {
@@ -10,6 +12,7 @@ void Production::Wake() {
 int Production::Upgrade() {
     ++level;
     OnProductionUpgrade.Raise(level);
+    Analytics::KestroAnalytics::UpgradeEvent(ProductionTypeSettings::NameOf(productionType), float(level));
     return level;
 }
 

@@ -27,11 +27,45 @@ constexpr Range kLevelStepRange{0.0, 10000.0};
 constexpr Range kMaxLevelRange{1.0, 10000.0};
 constexpr Range kMachinesRange{1.0, double(ProductionCatalogue::kMaxMachines)};
 
+std::vector<Unlockable> ReadGroups(const json& root, std::string_view source);
+
 }  // namespace
 
 std::vector<Unlockable> ProductionCatalogue::Read(std::string_view text, std::string_view source) {
-    std::vector<Unlockable> groups;
+    return ReadGroups(json::parse(text, nullptr, false), source);
+}
+
+std::vector<Unlockable> ProductionCatalogue::ReadCourse(std::string_view text, std::string_view source,
+                                                        int course) {
     const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("courses") ||
+        !root["courses"].is_array()) {
+        ty::Log::Error("machine groups '{}': not an object with a list \"courses\"; no machine groups",
+                       source);
+        return {};
+    }
+    const json& courses = root["courses"];
+    if (course < 0 || size_t(course) >= courses.size()) {
+        ty::Log::Error("machine groups '{}': course {} is not among its {} courses; no machine groups",
+                       source, course, courses.size());
+        return {};
+    }
+    return ReadGroups(courses[size_t(course)], fmt::format("{} course {}", source, course));
+}
+
+std::vector<Unlockable> ProductionCatalogue::Load(const std::filesystem::path& file, int course) {
+    const auto text = ty::Files::ReadText(file, kMaxFileBytes);
+    if (!text) {
+        ty::Log::Error("machine groups '{}' cannot be read; no machine groups", file.string());
+        return {};
+    }
+    return ReadCourse(*text, file.string(), course);
+}
+
+namespace {
+
+std::vector<Unlockable> ReadGroups(const json& root, std::string_view source) {
+    std::vector<Unlockable> groups;
     if (root.is_discarded() || !root.is_object() || !root.contains("groups") || !root["groups"].is_array()) {
         ty::Log::Error("machine groups '{}': not an object with a list \"groups\"; no machine groups",
                        source);
@@ -76,13 +110,6 @@ std::vector<Unlockable> ProductionCatalogue::Read(std::string_view text, std::st
     return groups;
 }
 
-std::vector<Unlockable> ProductionCatalogue::Load(const std::filesystem::path& file) {
-    const auto text = ty::Files::ReadText(file, kMaxFileBytes);
-    if (!text) {
-        ty::Log::Error("machine groups '{}' cannot be read; no machine groups", file.string());
-        return {};
-    }
-    return Read(*text, file.string());
-}
+}  // namespace
 
 }  // namespace KestroGames

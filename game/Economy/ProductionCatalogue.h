@@ -1,5 +1,6 @@
-// ProductionCatalogue: reads the machine groups of a course (data/production.json) — each group's numbers
-// and how many machines it holds — into groups ready for a ProductionManager, in file order.
+// ProductionCatalogue: reads the machine groups of one course from data/production.json (a list of the
+// courses, entry i for course i) — each group's numbers and how many machines it holds — into groups ready
+// for a ProductionManager, in file order.
 //
 // Fields are read through JsonFields (ranges in docs/data-files.md): a field that does not fit keeps its
 // default with a warning; an entry that is not an object or names an unknown kind is skipped with an
@@ -17,9 +18,12 @@ namespace KestroGames {
 class ProductionCatalogue {
   public:
     static constexpr int kMaxMachines = 32;
-    // `source` names the text in messages (the file's path).
+    // One course's groups, {"groups": [...]}; `source` names the text in messages (the file's path).
     static std::vector<Unlockable> Read(std::string_view text, std::string_view source);
-    static std::vector<Unlockable> Load(const std::filesystem::path& file);
+    // Course `course` of a file of five, {"courses": [{"groups": [...]}, ...]}; a course the file does not
+    // hold gives no groups and an error.
+    static std::vector<Unlockable> ReadCourse(std::string_view text, std::string_view source, int course);
+    static std::vector<Unlockable> Load(const std::filesystem::path& file, int course);
 };
 
 }  // namespace KestroGames

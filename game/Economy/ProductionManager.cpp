@@ -1,6 +1,7 @@
 #include "game/Economy/ProductionManager.h"
 
 #include "game/Economy/ProductionStore.h"
+#include "game/Template/SoundManager.h"
 
 namespace KestroGames {
 
@@ -75,6 +76,7 @@ float ProductionManager::EarningsForType(ProductionType type) {
 }
 
 void ProductionManager::EarnMoney(MoneyAccount& account, float amount) {
+    SoundManager::EarnMoney();
     account.ChangeMoney(amount, true);
 }
 

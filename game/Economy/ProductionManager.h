@@ -42,7 +42,7 @@ class ProductionManager : public ty::Component {
     void UnlockNext();
     // Main machine's earnings with its multiplier of the first group of that kind; 0 when none is.
     float EarningsForType(ProductionType type);
-    // Pays `amount` in; the double-income bonus applies.
+    // Pays `amount` in with the earn-money sound; the double-income bonus applies.
     static void EarnMoney(MoneyAccount& account, float amount);
 
     // Buys group `index` and, when bought, shows every group from index 1 on. Both keep a purchase.

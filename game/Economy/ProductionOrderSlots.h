@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "game/Economy/ProductionTypeSettings.h"
 
@@ -14,9 +15,9 @@ struct ProductionOrderSlot {
     bool shown = false;
 };
 
-template <size_t N>
-void RearrangeOrderObjects(std::array<ProductionOrderSlot, N>& slots) {
-    for (size_t i = 0; i + 1 < N; ++i) {
+// One pass from the first slot to the last but one: an empty slot followed by a filled one takes it over.
+inline void RearrangeOrderObjects(std::span<ProductionOrderSlot> slots) {
+    for (size_t i = 0; i + 1 < slots.size(); ++i) {
         if (slots[i].productionType == ProductionType::None &&
             slots[i + 1].productionType != ProductionType::None) {
             slots[i] = slots[i + 1];
@@ -26,9 +27,13 @@ void RearrangeOrderObjects(std::array<ProductionOrderSlot, N>& slots) {
     }
 }
 
-// Shows `amount` on every slot of that kind (a slot at 0 empties and hides), then closes gaps.
 template <size_t N>
-void UpdateAmount(std::array<ProductionOrderSlot, N>& slots, ProductionType type, int amount) {
+void RearrangeOrderObjects(std::array<ProductionOrderSlot, N>& slots) {
+    RearrangeOrderObjects(std::span<ProductionOrderSlot>(slots));
+}
+
+// Shows `amount` on every slot of that kind (a slot at 0 empties and hides), then closes gaps.
+inline void UpdateAmount(std::span<ProductionOrderSlot> slots, ProductionType type, int amount) {
     for (ProductionOrderSlot& slot : slots) {
         if (slot.productionType != type)
             continue;
@@ -38,6 +43,11 @@ void UpdateAmount(std::array<ProductionOrderSlot, N>& slots, ProductionType type
             slot.productionType = ProductionType::None;
     }
     RearrangeOrderObjects(slots);
+}
+
+template <size_t N>
+void UpdateAmount(std::array<ProductionOrderSlot, N>& slots, ProductionType type, int amount) {
+    UpdateAmount(std::span<ProductionOrderSlot>(slots), type, amount);
 }
 
 }  // namespace KestroGames

@@ -51,6 +51,8 @@ void UiParticlePlayer::Fill(const ty::Ref<ty::UiParticleEffect>& source, int cou
         ty::SceneObject& copy = ty::Clone(original, &GetTransform());
         ty::UiParticleEffect* effect = copy.Get<ty::UiParticleEffect>();
         if (moneyFlight) {
+            // Room for the longest flight now, so no flight grows a copy's burst list during play.
+            effect->bursts.reserve(size_t(std::max(maxFlightParticles, 1)));
             if (moneyImage)
                 effect->attractor = moneyImage.Get();
             effect->onParticleArrived.Add(this, [this] { ParticleReachedMoney(); });
@@ -100,6 +102,12 @@ void UiParticlePlayer::CollectMoney(float amount) {
     if (!ValidAmount(amount, "CollectMoney"))
         return;
     StartFlight(cameraTarget.Get(), amount);
+}
+
+void UiParticlePlayer::ShowMoneyFlight(ty::Transform* startPos, float amount) {
+    if (!ValidAmount(amount, "ShowMoneyFlight"))
+        return;
+    StartFlight(startPos, amount);
 }
 
 void UiParticlePlayer::CollectOneMoney(ty::Transform* startPos, float time, float amount) {

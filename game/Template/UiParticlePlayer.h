@@ -57,6 +57,9 @@ class UiParticlePlayer : public ty::Component {
     void CollectMoney(ty::Transform* startPos, float amount);
     // A flight from `cameraTarget`; it announces nothing.
     void CollectMoney(float amount);
+    // A flight of `amount` coins (at most maxFlightParticles) from `startPos` that announces nothing: for
+    // money already paid (a machine's earnings).
+    void ShowMoneyFlight(ty::Transform* startPos, float amount);
     // One particle from `startPos` after `time` seconds, announcing `amount`.
     void CollectOneMoney(ty::Transform* startPos, float time, float amount);
     // Pays everything announced so far and pulses the wallet icon.

@@ -106,11 +106,10 @@ CourseLevels BuildCourseLevels(ty::Transform& root, KestroGames::Player& player,
     ty::Canvas& menuCanvas = ty::Canvas::CreateScreen("Next course menu canvas", kLevelMenuSortOrder);
     ty::SceneObject& menu = FullScreen(menuCanvas.GetTransform(), "Next course menu");
     built.menu = &menu;
-    // A tap beside the panel closes the menu; the dimmed backdrop catches it. The menu is built shown, so
-    // the backdrop's first frame (which closes every menu) comes with the scene, not with the first opening.
+    // A tap beside the panel closes the menu; the dimmed backdrop catches it.
     ty::SceneObject& backdrop = FullScreen(menu.GetTransform(), "Next course menu outside");
     backdrop.Add<ty::Image>().color = kDim;
-    backdrop.Add<KestroGames::ClickOutsideHandler>();
+    backdrop.Add<KestroGames::ClickOutsideHandler>().closeMenusAtFirstFrame = false;
 
     ty::SceneObject& panel =
         Box(menu.GetTransform(), "Next course panel", Vec2(0.5f), Vec2(0.0f), kPanelSize);

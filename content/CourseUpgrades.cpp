@@ -207,7 +207,7 @@ ty::UiRect& BuildMenuPanel(ty::Transform& canvas, UpgradeMenu& menu) {
     ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop", &page.GetTransform());
     backdrop.Add<ty::UiRect>().Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
     backdrop.Add<ty::Image>().color = kBackdrop;
-    backdrop.Add<KestroGames::ClickOutsideHandler>();
+    backdrop.Add<KestroGames::ClickOutsideHandler>().closeMenusAtFirstFrame = false;
 
     ty::SceneObject& panel =
         ui::Box(page.GetTransform(), "Upgrade panel", Vec2(0.5f), kPanelCentre, kPanelSize);
@@ -294,6 +294,8 @@ CourseUpgrades BuildCourseUpgrades(const CourseUpgradesOptions& options) {
     // What was bought before goes back onto the machines, and its rows stay away.
     menu.RestorePurchases();
     menu.SpawnUpgrades();
+    // Closed until the player opens it; its backdrop leaves the scene's other menus alone.
+    menu.menu->SetActive(false);
     parts.menu = &menu;
     return parts;
 }

@@ -4,10 +4,13 @@ namespace KestroGames {
 
 void ClickOutsideHandler::OnWake() {
     Instance = this;
+    // A claim left by a tap in a scene that went away before its frame ended belongs to nobody here.
+    objectClickedThisFrame = false;
 }
 
 void ClickOutsideHandler::OnFirstFrame() {
-    OnClickOutside.Raise();
+    if (closeMenusAtFirstFrame)
+        OnClickOutside.Raise();
 }
 
 void ClickOutsideHandler::OnPointerClick(const ty::PointerEvent&) {

@@ -37,7 +37,7 @@ class CourseUpgradesTest : public ty::testing::EngineTest {
         player_->money = money;
         auto& machines = ty::SceneObject::Create("Production", &course.GetTransform())
                              .Add<KestroGames::ProductionManager>();
-        machines.unlockables = KestroGames::ProductionCatalogue::Load(GameDataFile("production.json"));
+        machines.unlockables = KestroGames::ProductionCatalogue::Load(GameDataFile("production.json"), 0);
         machines.SetUp();
         // A player far enough on for the button to show from the start.
         machines.unlockables[0].production[0].level = 3;

@@ -129,11 +129,12 @@ TEST_F(UpgradeCatalogueTest, AFileOrCourseThatIsNotThereGivesNoEntries) {
 }
 
 TEST_F(UpgradeCatalogueTest, TheShippedFileGivesEveryCourseUpgradesOfItsOwnMachines) {
-    std::set<ProductionType> machineKinds;
-    for (const Unlockable& group : ProductionCatalogue::Load(content::GameDataFile("production.json")))
-        machineKinds.insert(group.productionSettings.productionType);
     for (int course = 0; course < 5; ++course) {
         SCOPED_TRACE(course);
+        std::set<ProductionType> machineKinds;
+        for (const Unlockable& group :
+             ProductionCatalogue::Load(content::GameDataFile("production.json"), course))
+            machineKinds.insert(group.productionSettings.productionType);
         const auto options = UpgradeCatalogue::Load(content::GameDataFile("upgrades.json"), course);
         ASSERT_FALSE(options.empty());
         for (const ScriptableUpgradeOption& o : options) {

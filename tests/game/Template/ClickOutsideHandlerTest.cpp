@@ -104,4 +104,24 @@ TEST_F(ClickOutsideHandlerTest, AClaimIsSpentOnOneTap) {
     EXPECT_EQ(closings, 1) << "the next tap outside closes again";
 }
 
+TEST_F(ClickOutsideHandlerTest, AMenusOwnBackdropDoesNotCloseItsMenuWhenItFirstOpensButATapOnItDoes) {
+    RunFrames(2);
+    // A menu built hidden, with a backdrop of its own over the whole screen above the scene's catcher.
+    ty::Canvas& menuCanvas = MakeCanvas();
+    menuCanvas.sortOrder = 10;
+    ty::SceneObject& menu = MakeBox(menuCanvas.GetTransform(), {0, 0}, {1080, 1920}, "menu");
+    menu.SetActive(false);
+    ty::SceneObject& backdrop = MakeBox(menu.GetTransform(), {0, 0}, {1080, 1920}, "menu backdrop");
+    backdrop.Add<ClickOutsideHandler>().closeMenusAtFirstFrame = false;
+    RunFrames(1);
+    closings = 0;
+
+    menu.SetActive(true);  // the first opening: the backdrop's first frame
+    RunFrames(2);
+    EXPECT_EQ(closings, 0) << "opening the menu closed it";
+    Tap(ty::Vec2(30, 30));
+    RunFrames(1);
+    EXPECT_EQ(closings, 1);
+}
+
 }  // namespace

@@ -247,6 +247,9 @@ TEST_F(LifecycleTest, DuplicateBuiltByASceneLoadRemovesItselfWithoutRunning) {
 }  // namespace
 }  // namespace ty
 
+namespace ty {
+namespace {
+
 namespace hooks {
 
 class FrameOnly : public Component {
@@ -301,3 +304,6 @@ TEST_F(LifecycleTest, StepsAndFramesReachExactlyTheOverridingTypesInWakeOrder) {
               (std::vector<std::string>{"b2:PhysicsStep", "b2:PhysicsStep", "c1:PhysicsStep", "b1:Frame",
                                         "b2:Frame", "copy:Frame", "b2:Frame", "c2:Frame"}));
 }
+
+}  // namespace
+}  // namespace ty

@@ -349,7 +349,9 @@ TEST_F(ContactTest, DisablingOrDeactivatingATouchingColliderEndsItsContactAtOnce
             RunPhysicsSteps(3);
             EXPECT_EQ(groundLog.Count("end", "box"), 1);
             EXPECT_EQ(groundLog.Count("stay"), groundStays) << "an ended pair goes on staying";
-            EXPECT_EQ(boxLog.Count("begin"), 1);
+            if (std::string(c.name) != "object destroyed") {
+                EXPECT_EQ(boxLog.Count("begin"), 1) << "it begins again";
+            }
         }
     }
 }

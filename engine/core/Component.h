@@ -102,6 +102,7 @@ class Component : public Object {
     bool started_ = false;
     bool destroying_ = false;
     uint8_t contactHooks_ = 0;
+    uint8_t stepHooks_ = 0xFF;  // StepHooksOf the type; all until Add says otherwise
     bool destroyQueued_ = false;
     uint64_t wakeFrame_ = 0;
     int liveIndex_ = -1;

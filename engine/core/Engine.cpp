@@ -135,6 +135,7 @@ void Engine::BeforeSceneUnload() {
 void Engine::AfterSceneLoad() {
     // Routines started in play then find their frames ready.
     RoutineFramePool::KeepReady();
+    objects_.KeepDestroyListsReady();
     for (auto& s : systems_)
         s.system->SceneLoaded();
 }

@@ -26,6 +26,9 @@ Handle HandleTable::Reserve() {
     } else {
         index = uint32_t(slots.size());
         slots.emplace_back();
+        // Every slot can come back to the free list at once: freeing an object never has to grow it.
+        if (freeList.capacity() < slots.capacity())
+            freeList.reserve(slots.capacity());
     }
     Slot& slot = slots[index];
     slot.used = true;

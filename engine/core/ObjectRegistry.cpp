@@ -101,6 +101,7 @@ SceneObject& ObjectRegistry::Clone(const SceneObject& original) {
             copy->owner_ = copies[i];
             copy->copier_ = c.copier_;
             copy->contactHooks_ = c.contactHooks_;
+            copy->stepHooks_ = c.stepHooks_;
             copies[i]->contactHooks_ |= c.contactHooks_;
             copies[i]->components_.push_back(std::move(copy));
         }
@@ -115,6 +116,7 @@ void ObjectRegistry::WakeComponent(Component& c) {
     c.wakeFrame_ = Frame();
     c.liveIndex_ = int(live_.size());
     live_.push_back(&c);
+    callersStale_ = true;
     pendingFirstFrame_.push_back(c.GetHandle());
     c.OnWake();
     RefreshComponent(c);
@@ -185,8 +187,11 @@ void ObjectRegistry::QueueDestroy(Component& component) {
 
 void ObjectRegistry::FlushDestroys() {
     auto& routines = Engine::Current().Routines();
+    // Swapped with kept buffers, so that no list gives its capacity away (a destroy in play allocates
+    // nothing once the lists have grown to it).
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        std::vector<Handle> components;
+        std::vector<Handle>& components = componentDestroyScratch_;
+        components.clear();
         components.swap(pendingComponentDestroy_);
         for (Handle h : components) {
             auto* c = static_cast<Component*>(HandleTable::Lookup(h));
@@ -205,31 +210,46 @@ void ObjectRegistry::FlushDestroys() {
             auto& list = owner.components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
         }
-        std::vector<Handle> objects;
+        std::vector<Handle>& objects = destroyScratch_;
+        objects.clear();
         objects.swap(pendingDestroy_);
         for (Handle h : objects) {
             if (auto* o = static_cast<SceneObject*>(HandleTable::Lookup(h)))
                 DestroyNow(*o);
         }
+        objects.clear();
     }
+    componentDestroyScratch_.clear();
     anyDestroyQueued_ = false;
     CompactLive();
 }
 
+void ObjectRegistry::KeepDestroyListsReady() {
+    for (std::vector<Handle>* list : {&pendingDestroy_, &destroyScratch_, &treeHandles_})
+        list->reserve(objects_.size());
+    treeScratch_.reserve(objects_.size());
+    for (std::vector<Handle>* list : {&pendingComponentDestroy_, &componentDestroyScratch_})
+        list->reserve(live_.size());
+}
+
 void ObjectRegistry::DestroyNow(SceneObject& object) {
-    std::vector<SceneObject*> tree;
+    // The tree's handles go on the end of a kept list and come off it at the end, so a destroy made from
+    // an OnDestroyed below uses the list after them.
+    std::vector<SceneObject*>& tree = treeScratch_;
+    std::vector<Handle>& list = treeHandles_;
+    const size_t first = list.size();
+    tree.clear();
     CollectTree(object, tree);
-    std::vector<Handle> handles;
-    handles.reserve(tree.size());
     for (SceneObject* o : tree) {
         o->destroyPending_ = true;
-        handles.push_back(o->GetHandle());
+        list.push_back(o->GetHandle());
         for (auto& c : o->components_)
             c->destroying_ = true;
     }
+    const size_t end = list.size();
     auto& routines = Engine::Current().Routines();
-    for (Handle h : handles) {
-        auto* o = static_cast<SceneObject*>(HandleTable::Lookup(h));
+    for (size_t k = first; k < end; ++k) {
+        auto* o = static_cast<SceneObject*>(HandleTable::Lookup(list[k]));
         if (!o)
             continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -238,8 +258,8 @@ void ObjectRegistry::DestroyNow(SceneObject& object) {
             routines.StopAll(c);
         }
     }
-    for (Handle h : handles) {
-        auto* o = static_cast<SceneObject*>(HandleTable::Lookup(h));
+    for (size_t k = first; k < end; ++k) {
+        auto* o = static_cast<SceneObject*>(HandleTable::Lookup(list[k]));
         if (!o)
             continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -248,7 +268,8 @@ void ObjectRegistry::DestroyNow(SceneObject& object) {
                 c.OnDestroyed();
         }
     }
-    auto* root = static_cast<SceneObject*>(HandleTable::Lookup(handles[0]));
+    auto* root = static_cast<SceneObject*>(HandleTable::Lookup(list[first]));
+    list.resize(first);
     if (!root)
         return;
     if (Transform* parent = root->transform_.parent_) {
@@ -294,6 +315,20 @@ void ObjectRegistry::CompactLive() {
     }
     live_.resize(w);
     liveDirty_ = false;
+    callersStale_ = true;
+}
+
+void ObjectRegistry::RefreshCallers() {
+    callersStale_ = false;
+    stepCallers_.clear();
+    frameCallers_.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        const Component* c = live_[i];
+        if (c && (c->stepHooks_ & kHookPhysicsStep))
+            stepCallers_.push_back(uint32_t(i));
+        if (c && (c->stepHooks_ & kHookFrame))
+            frameCallers_.push_back(uint32_t(i));
+    }
 }
 
 void ObjectRegistry::DestroyScene(int sceneId) {
@@ -325,6 +360,7 @@ void ObjectRegistry::DestroyAll() {
     }
     anyDestroyQueued_ = false;
     live_.clear();
+    callersStale_ = true;
     pendingFirstFrame_.clear();
 }
 
@@ -359,19 +395,24 @@ void ObjectRegistry::RunFirstFrames() {
     pending.clear();
 }
 
+// Components woken during a call wait for the next one, as they would past the count of a walk of live_.
 void ObjectRegistry::CallPhysicsStep() {
-    const size_t count = live_.size();
+    if (callersStale_)
+        RefreshCallers();
+    const size_t count = stepCallers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = live_[stepCallers_[i]];
         if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnPhysicsStep();
     }
 }
 
 void ObjectRegistry::CallFrame() {
-    const size_t count = live_.size();
+    if (callersStale_)
+        RefreshCallers();
+    const size_t count = frameCallers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = live_[frameCallers_[i]];
         if (c && c->on_ && c->started_ && !IsGoingAway(*c))
             c->OnFrame();
     }

@@ -58,19 +58,30 @@ class ObjectRegistry {
     // Every live object (not templates, not freed).
     const std::vector<SceneObject*>& Objects() const { return objects_; }
     size_t LiveComponentCount() const { return live_.size(); }
+    // Sizes the destroy lists for every object and component there now, so that destroys in play (a
+    // hazard blowing up) allocate nothing. Called once a scene is built.
+    void KeepDestroyListsReady();
 
   private:
     void FreeTree(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void CompactLive();
+    void RefreshCallers();
     bool IsGoingAway(const Component& c) const;
 
     std::vector<SceneObject*> objects_;  // owned
     std::vector<Component*> live_;       // woken components, in wake order; nullptr when freed
+    // Places in live_ of the components whose type overrides OnPhysicsStep / OnFrame, in wake order;
+    // remade at the next call once live_ grows or is compacted.
+    std::vector<uint32_t> stepCallers_, frameCallers_;
+    bool callersStale_ = true;
     std::vector<Handle> pendingFirstFrame_;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
     std::vector<Handle> firstFrameScratch_;
+    std::vector<Handle> destroyScratch_, componentDestroyScratch_;
+    std::vector<SceneObject*> treeScratch_;  // one tree at a time: read before any callback
+    std::vector<Handle> treeHandles_;        // the trees being destroyed, nested ones after their callers'
     int currentSceneId_ = 0;
     bool liveDirty_ = false;
     bool anyDestroyQueued_ = false;  // a destroy waits in either pending list

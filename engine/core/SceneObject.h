@@ -14,6 +14,7 @@
 #include "engine/core/ContactHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StepHooks.h"
 #include "engine/core/Transform.h"
 
 namespace ty {
@@ -128,6 +129,7 @@ T& SceneObject::Add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref.contactHooks_ = ContactHooksOf<T>();
+    ref.stepHooks_ = StepHooksOf<T>();
     Component::Copier copier = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
         copier = [](const Component& c) -> std::unique_ptr<Component> {

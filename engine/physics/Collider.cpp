@@ -48,12 +48,16 @@ void Collider::SetCenter(const Vec3& center) {
 
 void Collider::ShapeChanged() {
     shapeDirty_ = true;
+    boundsVersion_ = 0;
     if (world_)
         world_->MarkDirty(*this);
 }
 
 Bounds Collider::WorldBounds() const {
     const Transform& t = GetTransform();
+    const uint64_t version = t.Version();
+    if (shape_ && version == boundsVersion_ && shape_.get() == boundsShape_)
+        return bounds_;
     Bounds b;
     b.min = b.max = t.Position();
     if (!shape_)
@@ -65,6 +69,9 @@ Bounds Collider::WorldBounds() const {
     shape_->getAabb(ToBullet(pos, rot), lo, hi);
     b.min = FromBullet(lo);
     b.max = FromBullet(hi);
+    bounds_ = b;
+    boundsVersion_ = version;
+    boundsShape_ = shape_.get();
     return b;
 }
 

@@ -88,6 +88,11 @@ class Collider : public Component {
     bool attachDirty_ = false;
     bool shapeDirty_ = true;
     bool builtConcave_ = false;
+    // The last world bounds, for the transform version and shape they were made from (a trigger's pairs
+    // ask for them every step).
+    mutable Bounds bounds_{};
+    mutable uint64_t boundsVersion_ = 0;
+    mutable const btCollisionShape* boundsShape_ = nullptr;
 };
 
 class BoxCollider : public Collider {

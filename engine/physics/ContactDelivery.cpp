@@ -71,13 +71,6 @@ void SendToAudience(Collider& self, uint8_t hook, bool ending, Call call) {
 
 }  // namespace
 
-uint8_t AudienceHooks(const Collider& collider) {
-    uint8_t hooks = collider.GetObject().ContactHooks();
-    if (const RigidBody* body = collider.AttachedBody())
-        hooks |= body->GetObject().ContactHooks();
-    return hooks;
-}
-
 void SendSolid(SolidReport report, Collider& self, const Contact& contact) {
     switch (report) {
         case SolidReport::Begin:

@@ -6,16 +6,25 @@
 
 #include <cstdint>
 
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
 namespace ty {
 
-class Collider;
 struct Contact;
 
 enum class SolidReport : uint8_t { Begin, Stay, End };
 enum class TriggerReport : uint8_t { Begin, Stay, End };
 
-// The ContactHook bits of everyone who would hear of `collider`'s contacts.
-uint8_t AudienceHooks(const Collider& collider);
+// The ContactHook bits of everyone who would hear of `collider`'s contacts. Inline: asked for every pair
+// every step.
+inline uint8_t AudienceHooks(const Collider& collider) {
+    uint8_t hooks = collider.GetObject().ContactHooks();
+    if (const RigidBody* body = collider.AttachedBody())
+        hooks |= body->GetObject().ContactHooks();
+    return hooks;
+}
 
 void SendSolid(SolidReport report, Collider& self, const Contact& contact);
 void SendTrigger(TriggerReport report, Collider& self, Collider& other);

@@ -47,8 +47,11 @@ ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapaci
     sortedOrder_.reserve(pairCapacity);
     merged_.reserve(pairCapacity);
     memos_.reserve(pairCapacity);
-    // Per pair: an end from the last step, a begin now, and an end queued by a collider leaving.
-    pending_.reserve(size_t(pairCapacity) * 3);
+    resting_.reserve(pairCapacity);
+    restingNext_.reserve(pairCapacity);
+    // Per pair: an end from the last step, a begin now, and an end queued by a collider leaving; a resting
+    // pair beside them.
+    pending_.reserve(size_t(pairCapacity) * 4);
 }
 
 Collider* ContactTracker::ColliderOf(const btCollisionObject* object, int childIndex) {
@@ -114,13 +117,18 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int count = manifold->getNumContacts();
         ManifoldMemo& memo = memos_[size_t(m)];
+        if (memo.resting != kNone) {
+            if (StillResting(*manifold, count, memo, uint32_t(m)))
+                continue;
+            LeaveResting(memo);
+        }
         if (count == 0) {
             memo.valid = false;
             continue;
         }
         if (!manifold->getBody0()->getCollisionShape()->isCompound() &&
             !manifold->getBody1()->getCollisionShape()->isCompound()) {
-            ScanSimple(*manifold, count, memo);
+            ScanSimple(*manifold, count, memo, uint32_t(m));
         } else {
             memo.valid = false;
             ScanCompound(*manifold, count);
@@ -133,8 +141,42 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
     }
 }
 
+// A resting pair's manifold is confirmed untouched by the same marks ScanSimple checks before copying a
+// sleeping manifold's points, and by the resting entry pointing back at it.
+bool ContactTracker::StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
+                                  uint32_t index) {
+    if (memo.resting >= resting_.size())
+        return false;
+    RestingPair& r = resting_[memo.resting];
+    const btCollisionObject* o0 = manifold.getBody0();
+    const btCollisionObject* o1 = manifold.getBody1();
+    if (r.manifold != &manifold || r.pair.memo != index || r.pair.dead || count != memo.count ||
+        memo.manifold != &manifold || memo.object0 != o0 || memo.object1 != o1 || o0->isActive() ||
+        o1->isActive())
+        return false;
+    const btManifoldPoint& first = manifold.getContactPoint(0);
+    if (first.getLifeTime() != memo.lifeTime0 || first.getDistance() != memo.distance0)
+        return false;
+    // The same two colliders, neither turned into a trigger.
+    auto* c0 = static_cast<Collider*>(o0->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(o1->getCollisionShape()->getUserPointer());
+    const Pair& p = r.pair;
+    if ((memo.flip ? c1 : c0) != p.a || (memo.flip ? c0 : c1) != p.b || p.a->IsTrigger() || p.b->IsTrigger())
+        return false;
+    r.seen = step_;
+    return true;
+}
+
+// The manifold is read afresh from now on; its resting entry is not confirmed this step and leaves.
+void ContactTracker::LeaveResting(ManifoldMemo& memo) {
+    memo.resting = kNone;
+    memo.valid = false;
+    restingChanged_ = true;
+}
+
 // The common case: one collider on each side, so the whole manifold is one pair.
-void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo) {
+void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
+                                uint32_t index) {
     const bool known = memo.valid;
     memo.valid = false;
     const btCollisionObject* o0 = manifold.getBody0();
@@ -194,12 +236,15 @@ void ContactTracker::ScanSimple(const btPersistentManifold& manifold, int count,
             asleep,
             flip,
             touching,
-            true};
+            true,
+            kNone};
     if (!touching)
         return;
     Pair* p = AddPair(a, b, false);
     p->firstPoint = first;
     p->pointCount = current_.pointsUsed - first;
+    p->memo = index;
+    p->settled = unchanged && p->pointCount <= kRestingPoints;
 }
 
 // A compound manifold may hold points of several child pairs; each point finds its own pair.
@@ -301,47 +346,103 @@ bool ContactTracker::WantsStay(const Pair& pair) const {
     return ((AudienceHooks(*pair.a) | AudienceHooks(*pair.b)) & hook) != 0;
 }
 
-void ContactTracker::Queue(Kind kind, bool fromPrevious, uint32_t index) {
+// Inlined: called for every pair every step.
+[[gnu::always_inline]] inline void ContactTracker::Queue(Kind kind, Source source, uint32_t index) {
     if (pending_.size() == pending_.capacity()) {
         ReportFull();
         return;
     }
-    pending_.push_back({kind, fromPrevious, index});
+    pending_.push_back({kind, source, index});
 }
 
-// Merge-walk the sorted tables: only now = begin, both = stay, only before = end.
+// Merge-walk the sorted tables: only now = begin, both = stay, only before = end. The resting list holds
+// pairs of both steps when their manifold was confirmed untouched, and of the last step alone otherwise.
 void ContactTracker::Compare() {
     pending_.clear();
     std::vector<Pair>& before = previous_.pairs;
     std::vector<Pair>& now = current_.pairs;
-    size_t i = 0, j = 0;
-    while (i < before.size() || j < now.size()) {
-        if (i < before.size() && before[i].dead) {
+    size_t i = 0, j = 0, r = 0;
+    const size_t nb = before.size(), nn = now.size(), nr = resting_.size();
+    while (true) {
+        while (i < nb && before[i].dead)
             ++i;
+        while (r < nr && resting_[r].pair.dead) {
+            restingChanged_ = true;
+            ++r;
+        }
+        // A run of resting pairs that neither table holds: most of a settled pile, in one tight loop.
+        const uint64_t limit =
+            std::min(i < nb ? before[i].key : ~uint64_t(0), j < nn ? now[j].key : ~uint64_t(0));
+        for (; r < nr && resting_[r].pair.key < limit; ++r) {
+            RestingPair& rest = resting_[r];
+            if (rest.pair.dead) {
+                restingChanged_ = true;
+            } else if (rest.seen == step_) {
+                rest.kept = step_;
+                if (WantsStay(rest.pair))
+                    Queue(Kind::Stay, Source::Resting, uint32_t(r));
+            } else {
+                restingChanged_ = true;
+                Queue(Kind::End, Source::Resting, uint32_t(r));
+            }
+        }
+        const bool haveB = i < nb, haveN = j < nn, haveR = r < nr;
+        if (!haveB && !haveN && !haveR)
+            break;
+        uint64_t key = ~uint64_t(0);
+        if (haveB)
+            key = before[i].key;
+        if (haveN && now[j].key < key)
+            key = now[j].key;
+        if (haveR && resting_[r].pair.key < key)
+            key = resting_[r].pair.key;
+        const bool inB = haveB && before[i].key == key;
+        const bool inN = haveN && now[j].key == key;
+        const bool inR = haveR && resting_[r].pair.key == key;
+        if (inR) {
+            RestingPair& rest = resting_[r];
+            const bool here = rest.seen == step_ && !inN && !inB;
+            if (here) {
+                rest.kept = step_;
+                if (WantsStay(rest.pair))
+                    Queue(Kind::Stay, Source::Resting, uint32_t(r));
+                ++r;
+                continue;
+            }
+            restingChanged_ = true;
+            if (inB) {
+                ++r;  // cannot happen: the two lists never share a pair; the table's entry is the one read
+                continue;
+            }
+        }
+        // One record from before (the table's or a resting one that leaves) and one from now, each optional.
+        const Source from = inB ? Source::Previous : Source::Resting;
+        Pair* was = inB ? &before[i] : inR ? &resting_[r].pair : nullptr;
+        const uint32_t wasIndex = uint32_t(inB ? i : r);
+        if (inB)
+            ++i;
+        else if (inR)
+            ++r;
+        if (!inN) {
+            if (was->delivered)
+                Queue(Kind::End, from, wasIndex);
             continue;
         }
-        if (j < now.size() && (i == before.size() || now[j].key < before[i].key)) {
-            Queue(Kind::Begin, false, uint32_t(j++));
-        } else if (j == now.size() || before[i].key < now[j].key) {
-            if (before[i].delivered)
-                Queue(Kind::End, true, uint32_t(i));
-            ++i;
-        } else {
+        const uint32_t k = uint32_t(j++);
+        if (!was) {
+            Queue(Kind::Begin, Source::Current, k);
+        } else if (was->trigger != now[k].trigger) {
             // A pair that changed between solid and trigger (a flag flipped) starts over.
-            if (before[i].trigger != now[j].trigger) {
-                if (before[i].delivered)
-                    Queue(Kind::End, true, uint32_t(i));
-                Queue(Kind::Begin, false, uint32_t(j));
-            } else if (!before[i].delivered) {
-                Queue(Kind::Begin, false, uint32_t(j));
-            } else {
-                now[j].delivered = true;
-                // Nobody on either side listens to stays: no report is built at all.
-                if (WantsStay(now[j]))
-                    Queue(Kind::Stay, false, uint32_t(j));
-            }
-            ++i;
-            ++j;
+            if (was->delivered)
+                Queue(Kind::End, from, wasIndex);
+            Queue(Kind::Begin, Source::Current, k);
+        } else if (!was->delivered) {
+            Queue(Kind::Begin, Source::Current, k);
+        } else {
+            now[k].delivered = true;
+            // Nobody on either side listens to stays: no report is built at all.
+            if (WantsStay(now[k]))
+                Queue(Kind::Stay, Source::Current, k);
         }
     }
 }
@@ -350,15 +451,84 @@ void ContactTracker::Drain() {
     // Reports queued by the callbacks themselves (ends of colliders leaving) join the end of the list.
     for (size_t k = 0; k < pending_.size(); ++k) {
         const Pending e = pending_[k];
-        Table& table = e.fromPrevious ? previous_ : current_;
-        Pair& p = table.pairs[e.index];
-        if (e.kind != Kind::End && p.dead)
+        Pair* p;
+        const ContactPoint* points;
+        if (e.source == Source::Resting) {
+            RestingPair& r = resting_[e.index];
+            p = &r.pair;
+            points = r.points;
+        } else {
+            Table& table = e.source == Source::Previous ? previous_ : current_;
+            p = &table.pairs[e.index];
+            points = table.points.data();
+        }
+        if (e.kind != Kind::End && p->dead)
             continue;  // a collider left the simulation earlier in this pass
         if (e.kind == Kind::Begin)
-            p.delivered = true;
-        Deliver(e.kind, p, table, e.kind == Kind::End);
+            p->delivered = true;
+        // Velocities before the step, as a pair read afresh carries them.
+        if (e.kind == Kind::Stay && e.source == Source::Resting)
+            p->relativeVelocity = PreStepVelocity(*p->a) - PreStepVelocity(*p->b);
+        Deliver(e.kind, *p, points, e.kind == Kind::End);
     }
     pending_.clear();
+}
+
+// Pairs found settled join the resting list once their begin has gone out; entries not kept this step
+// leave it. Both lists are in key order, so the new list is one merge.
+void ContactTracker::Settle() {
+    bool joining = false;
+    for (const Pair& p : current_.pairs) {
+        if (p.settled && p.delivered && !p.dead) {
+            joining = true;
+            break;
+        }
+    }
+    if (!joining && !restingChanged_)
+        return;
+    restingChanged_ = false;
+    for (uint32_t r = 0; r < resting_.size(); ++r) {
+        const RestingPair& e = resting_[r];
+        if (e.pair.memo < memos_.size() && memos_[e.pair.memo].resting == r)
+            memos_[e.pair.memo].resting = kNone;
+    }
+    restingNext_.clear();
+    std::vector<Pair>& now = current_.pairs;
+    size_t kept = 0, r = 0;
+    const auto keepResting = [this](const RestingPair& e) { return e.kept == step_ && !e.pair.dead; };
+    for (size_t j = 0; j < now.size(); ++j) {
+        Pair& p = now[j];
+        const bool joins = p.settled && p.delivered && !p.dead && restingNext_.size() < pairCapacity_;
+        if (!joins) {
+            if (kept != j)
+                now[kept] = p;
+            ++kept;
+            continue;
+        }
+        for (; r < resting_.size() && resting_[r].pair.key < p.key; ++r) {
+            if (keepResting(resting_[r]))
+                restingNext_.push_back(resting_[r]);
+        }
+        RestingPair& e = restingNext_.emplace_back();
+        e.pair = p;
+        e.pair.firstPoint = 0;
+        e.manifold = memos_[p.memo].manifold;
+        e.kept = step_;
+        std::copy_n(current_.points.begin() + p.firstPoint, p.pointCount, e.points);
+    }
+    now.resize(kept);
+    for (; r < resting_.size(); ++r) {
+        if (keepResting(resting_[r]))
+            restingNext_.push_back(resting_[r]);
+    }
+    std::swap(resting_, restingNext_);
+    for (uint32_t k = 0; k < resting_.size(); ++k)
+        memos_[resting_[k].pair.memo].resting = k;
+}
+
+bool ContactTracker::LiveResting(const RestingPair& r) const {
+    // During a step's pass the resting pairs of this step are the ones it kept; between steps, all.
+    return !r.pair.dead && (!(delivering_ && passOnCurrent_) || r.kept == step_);
 }
 
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
@@ -370,10 +540,12 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
     Drain();
     passOnCurrent_ = false;
     delivering_ = false;
+    Settle();
     std::swap(previous_, current_);
+    ++step_;
 }
 
-void ContactTracker::Deliver(Kind kind, Pair& pair, const Table& table, bool checkHandles) {
+void ContactTracker::Deliver(Kind kind, Pair& pair, const ContactPoint* points, bool checkHandles) {
     const auto alive = [&pair] {
         return HandleTable::Lookup(pair.handleA) && HandleTable::Lookup(pair.handleB);
     };
@@ -395,13 +567,13 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const Table& table, bool che
     const auto which = kind == Kind::Begin  ? SolidReport::Begin
                        : kind == Kind::Stay ? SolidReport::Stay
                                             : SolidReport::End;
-    const std::span<const ContactPoint> points(table.points.data() + pair.firstPoint, pair.pointCount);
+    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
     Contact seenFromA;
     seenFromA.thisCollider = &a;
     seenFromA.otherCollider = &b;
     seenFromA.otherBody = b.AttachedBody();
     seenFromA.otherObject = &b.GetObject();
-    seenFromA.points = ContactPoints(points, 1.0f);
+    seenFromA.points = ContactPoints(run, 1.0f);
     seenFromA.relativeVelocity = pair.relativeVelocity;
     SendSolid(which, a, seenFromA);
     if (kind != Kind::End && pair.dead)
@@ -414,7 +586,7 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const Table& table, bool che
     seenFromB.otherCollider = &a;
     seenFromB.otherBody = a.AttachedBody();
     seenFromB.otherObject = &a.GetObject();
-    seenFromB.points = ContactPoints(points, -1.0f);
+    seenFromB.points = ContactPoints(run, -1.0f);
     seenFromB.relativeVelocity = -pair.relativeVelocity;
     SendSolid(which, b, seenFromB);
 }
@@ -427,13 +599,22 @@ void ContactTracker::Forget(const Collider& collider) {
     if (!nested)
         pending_.clear();
     const uint32_t id = collider.Id();
+    const auto touches = [id](const Pair& p) { return uint32_t(p.key >> 32) == id || uint32_t(p.key) == id; };
     for (size_t i = 0; i < table.pairs.size(); ++i) {
         Pair& p = table.pairs[i];
-        if (p.dead || (uint32_t(p.key >> 32) != id && uint32_t(p.key) != id))
+        if (p.dead || !touches(p))
             continue;
         p.dead = true;
         if (p.delivered)
-            Queue(Kind::End, fromPrevious, uint32_t(i));
+            Queue(Kind::End, fromPrevious ? Source::Previous : Source::Current, uint32_t(i));
+    }
+    for (size_t r = 0; r < resting_.size(); ++r) {
+        RestingPair& e = resting_[r];
+        if (!LiveResting(e) || !touches(e.pair))
+            continue;
+        e.pair.dead = true;
+        restingChanged_ = true;
+        Queue(Kind::End, Source::Resting, uint32_t(r));
     }
     if (nested)
         return;
@@ -451,12 +632,20 @@ void ContactTracker::Drop(const Collider& collider) {
                 p.dead = true;
         }
     }
+    for (RestingPair& e : resting_) {
+        if (uint32_t(e.pair.key >> 32) == id || uint32_t(e.pair.key) == id) {
+            e.pair.dead = true;
+            restingChanged_ = true;
+        }
+    }
 }
 
 size_t ContactTracker::TouchingPairCount() const {
     size_t n = 0;
     for (const Pair& p : previous_.pairs)
         n += !p.dead;
+    for (const RestingPair& e : resting_)
+        n += !e.pair.dead;
     return n;
 }
 
@@ -464,6 +653,10 @@ bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
     const uint64_t key = a.Id() < b.Id() ? PairKey(a.Id(), b.Id()) : PairKey(b.Id(), a.Id());
     for (const Pair& p : previous_.pairs) {
         if (p.key == key && !p.dead)
+            return true;
+    }
+    for (const RestingPair& e : resting_) {
+        if (e.pair.key == key && !e.pair.dead)
             return true;
     }
     return false;

@@ -5,7 +5,10 @@
 // changes to the components of each collider's object and, when different, of its body's object.
 //
 // Capacity is fixed when the world is made (kDefaultPairCapacity pairs, kPointsPerPair points each on
-// average): past it the extra pairs of a step are left out and the log says so once. A delivery pass never
+// average): past it the extra pairs of a step are left out and the log says so once. Pairs whose two
+// objects slept through the step keep what they read in a resting list of their own: Bullet did not touch
+// their manifolds, so each step only confirms them and delivers their stays, in key order with the rest.
+// A delivery pass never
 // changes the tables under a callback: a collider that leaves during the pass has its pairs ended at the
 // end of the same pass's list, and PhysicsWorld applies the leaving after the pass. Engine-internal.
 #pragma once
@@ -48,6 +51,9 @@ class ContactTracker {
 
   private:
     enum class Kind : uint8_t { Begin, Stay, End };
+    enum class Source : uint8_t { Previous, Current, Resting };
+    static constexpr uint32_t kNone = ~0u;
+    static constexpr uint32_t kRestingPoints = 4;  // what one manifold holds
     struct Pair {
         uint64_t key = 0;
         // Live while the pair is in the current step's table (nothing is freed during a step); an end read
@@ -57,15 +63,25 @@ class ContactTracker {
         Handle handleA, handleB;
         uint32_t firstPoint = 0;
         uint32_t pointCount = 0;
+        uint32_t memo = kNone;        // the manifold index of a one-manifold solid pair
         Vec3 relativeVelocity{0.0f};  // a's minus b's
         bool trigger = false;
         bool delivered = false;  // its begin reached both sides
         bool dead = false;       // ended early (a collider left the simulation)
+        bool settled = false;    // its manifold slept through this step and the last
     };
     struct Pending {
         Kind kind;
-        bool fromPrevious;
+        Source source;
         uint32_t index;
+    };
+    // A settled pair, its points kept beside it while both its objects sleep.
+    struct RestingPair {
+        Pair pair;
+        const btPersistentManifold* manifold = nullptr;
+        uint32_t seen = 0;  // the step whose scan found its manifold still untouched
+        uint32_t kept = 0;  // the step that kept it resting
+        ContactPoint points[kRestingPoints];
     };
     struct Table {
         std::vector<Pair> pairs;
@@ -87,11 +103,14 @@ class ContactTracker {
         bool asleep = false;  // neither object was active
         bool flip = false;
         bool touching = false;
-        bool valid = false;  // a solid manifold of one collider pair, read by ScanSimple
+        bool valid = false;        // a solid manifold of one collider pair, read by ScanSimple
+        uint32_t resting = kNone;  // its pair's place in the resting list
     };
 
     void Scan(btCollisionDispatcher& dispatcher);
-    void ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo);
+    bool StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo, uint32_t index);
+    void LeaveResting(ManifoldMemo& memo);
+    void ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo, uint32_t index);
     void ScanCompound(const btPersistentManifold& manifold, int count);
     Pair* AddPair(Collider& a, Collider& b, bool trigger);
     ContactPoint* NextPoint();
@@ -99,10 +118,12 @@ class ContactTracker {
     void SortAndMerge();
     void SortOrder();
     void Compare();
-    void Queue(Kind kind, bool fromPrevious, uint32_t index);
+    void Queue(Kind kind, Source source, uint32_t index);
     void Drain();
+    void Settle();
     bool WantsStay(const Pair& pair) const;
-    void Deliver(Kind kind, Pair& pair, const Table& table, bool checkHandles);
+    void Deliver(Kind kind, Pair& pair, const ContactPoint* points, bool checkHandles);
+    bool LiveResting(const RestingPair& r) const;
     void ReportFull();
 
     Table previous_, current_;
@@ -112,6 +133,10 @@ class ContactTracker {
     std::vector<uint32_t> sortedOrder_;
     std::vector<Pair> merged_;
     std::vector<ManifoldMemo> memos_;  // by manifold index
+    // Key order, disjoint from previous_.pairs between steps; rebuilt only when a pair joins or leaves.
+    std::vector<RestingPair> resting_, restingNext_;
+    uint32_t step_ = 1;
+    bool restingChanged_ = false;
     std::vector<Pending> pending_;
     uint32_t pairCapacity_;
     bool delivering_ = false;

@@ -240,6 +240,7 @@ void PhysicsWorld::Unregister(Collider& c, bool tell) {
     c.registryIndex_ = -1;
     c.world_ = nullptr;
     c.shape_.reset();
+    c.boundsVersion_ = 0;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
@@ -412,6 +413,7 @@ void PhysicsWorld::Attach(Collider& c) {
     if (c.shapeDirty_ || !c.shape_ || pose.scale != c.syncedScale_ || c.builtConcave_ != concave) {
         c.shape_ = c.MakeShape(pose.scale, dynamicBody);
         c.shape_->setUserPointer(&c);
+        c.boundsVersion_ = 0;  // a new shape may take the old one's address
         c.syncedScale_ = pose.scale;
         c.builtConcave_ = concave;
         c.shapeDirty_ = false;

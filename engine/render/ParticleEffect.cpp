@@ -8,8 +8,16 @@
 
 namespace ty {
 
+// The pool is taken when the effect is made (a pooled copy made with the scene), so that waking it in play
+// allocates nothing; the wake tops it up if the settings grew since.
+ParticleEffect::ParticleEffect(ParticleSettings s) : settings(std::move(s)) {
+    particles_.reserve(size_t(std::max(settings.maxParticles, 0)));
+}
+
 ParticleEffect::ParticleEffect(const ParticleEffect& other)
-    : Component(other), settings(other.settings), playOnEnable(other.playOnEnable) {}
+    : Component(other), settings(other.settings), playOnEnable(other.playOnEnable) {
+    particles_.reserve(size_t(std::max(settings.maxParticles, 0)));
+}
 
 void ParticleEffect::OnWake() {
     SceneGraphics* g = SceneGraphics::Find();

@@ -50,7 +50,7 @@ struct Particle {
 class ParticleEffect : public Component {
   public:
     ParticleEffect() = default;
-    explicit ParticleEffect(ParticleSettings s) : settings(std::move(s)) {}
+    explicit ParticleEffect(ParticleSettings s);
     ParticleEffect(const ParticleEffect& other);
 
     // Starts a new emission cycle from its beginning (bursts fire again); live particles fly on.

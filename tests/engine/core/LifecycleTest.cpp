@@ -246,3 +246,64 @@ TEST_F(LifecycleTest, DuplicateBuiltByASceneLoadRemovesItselfWithoutRunning) {
 
 }  // namespace
 }  // namespace ty
+
+namespace ty {
+namespace {
+
+namespace hooks {
+
+class FrameOnly : public Component {
+  public:
+    explicit FrameOnly(std::string l = "") : label(std::move(l)) {}
+    void OnFrame() override { events.push_back(label + ":Frame"); }
+    std::string label;
+};
+class StepOnly : public Component {
+  public:
+    explicit StepOnly(std::string l = "") : label(std::move(l)) {}
+    void OnPhysicsStep() override { events.push_back(label + ":PhysicsStep"); }
+    std::string label;
+};
+// Overrides nothing itself: its base's OnFrame is its own.
+class InheritsFrame : public FrameOnly {
+  public:
+    using FrameOnly::FrameOnly;
+};
+class Neither : public Component {};
+
+}  // namespace hooks
+
+// The registry calls only the types that override a call; the rest of the order must not change for it,
+// through clones, destroys (the list of live components is compacted) and components woken later.
+TEST_F(LifecycleTest, StepsAndFramesReachExactlyTheOverridingTypesInWakeOrder) {
+    SceneObject& a = SceneObject::Create("a");
+    a.Add<hooks::Neither>();
+    a.Add<hooks::FrameOnly>("a1");
+    a.Add<hooks::StepOnly>("a2");
+    SceneObject& b = SceneObject::Create("b");
+    b.Add<hooks::InheritsFrame>("b1");
+    b.Add<hooks::Neither>();
+    b.Add<Recorder>("b2");
+    SceneObject& copy = Clone(b);
+    GetEngine().Frame(0.02f);
+    events.clear();
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a2:PhysicsStep", "b2:PhysicsStep", "b2:PhysicsStep",
+                                                "a1:Frame", "b1:Frame", "b2:Frame", "b1:Frame", "b2:Frame"}));
+
+    Destroy(a);
+    GetEngine().Frame(0.0f);
+    SceneObject& c = SceneObject::Create("c");
+    c.Add<hooks::StepOnly>("c1");
+    c.Add<hooks::FrameOnly>("c2");
+    GetEngine().Frame(0.02f);
+    events.clear();
+    copy.Get<hooks::InheritsFrame>()->label = "copy";
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b2:PhysicsStep", "b2:PhysicsStep", "c1:PhysicsStep", "b1:Frame",
+                                        "b2:Frame", "copy:Frame", "b2:Frame", "c2:Frame"}));
+}
+
+}  // namespace
+}  // namespace ty

@@ -324,23 +324,35 @@ TEST_F(ContactTest, DisablingOrDeactivatingATouchingColliderEndsItsContactAtOnce
         {"object deactivated", [](SceneObject& box) { box.SetActive(false); }},
         {"object destroyed", [](SceneObject& box) { Destroy(box); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restart();
-        SceneObject& ground = Ground();
-        auto& groundLog = ground.Add<ContactLog>();
-        SceneObject& box = DynamicBox("box", Vec3(0, 0.5f, 0));
-        auto& boxLog = box.Add<ContactLog>();
-        RunSeconds(0.5);
-        ASSERT_EQ(boxLog.Count("begin"), 1);
-        c.leave(box);
-        if (std::string(c.name) != "object destroyed") {
-            EXPECT_EQ(boxLog.Count("end"), 1);
+    // Just landed, the pair is read afresh every step; asleep, it rests untouched between steps.
+    for (const double settle : {0.5, 4.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (settle > 1.0 ? ", asleep" : ", just landed"));
+            Restart();
+            SceneObject& ground = Ground();
+            auto& groundLog = ground.Add<ContactLog>();
+            SceneObject& box = DynamicBox("box", Vec3(0, 0.5f, 0));
+            auto& boxLog = box.Add<ContactLog>();
+            RunSeconds(settle);
+            ASSERT_EQ(boxLog.Count("begin"), 1);
+            ASSERT_EQ(box.Get<RigidBody>()->IsSleeping(), settle > 1.0);
+            EXPECT_TRUE(world_->Touching(*ground.Get<BoxCollider>(), *box.Get<BoxCollider>()));
+            EXPECT_EQ(world_->TouchingPairCount(), 1u);
+            c.leave(box);
+            if (std::string(c.name) != "object destroyed") {
+                EXPECT_EQ(boxLog.Count("end"), 1);
+            }
+            RunFrames(1);
+            EXPECT_EQ(groundLog.Count("end", "box"), 1);
+            EXPECT_EQ(world_->TouchingPairCount(), 0u);
+            const int groundStays = groundLog.Count("stay");
+            RunPhysicsSteps(3);
+            EXPECT_EQ(groundLog.Count("end", "box"), 1);
+            EXPECT_EQ(groundLog.Count("stay"), groundStays) << "an ended pair goes on staying";
+            if (std::string(c.name) != "object destroyed") {
+                EXPECT_EQ(boxLog.Count("begin"), 1) << "it begins again";
+            }
         }
-        RunFrames(1);
-        EXPECT_EQ(groundLog.Count("end", "box"), 1);
-        RunPhysicsSteps(3);
-        EXPECT_EQ(groundLog.Count("end", "box"), 1);
     }
 }
 

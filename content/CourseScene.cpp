@@ -7,6 +7,7 @@
 #include "content/CourseSceneHud.h"
 #include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
+#include "content/CourseShop.h"
 #include "content/CourseSceneSounds.h"
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
@@ -253,6 +254,7 @@ void BuildCourseScene() {
                          .canvas = &hud.canvas->GetTransform(),
                          .confetti = particles.interfaceParticles,
                          .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr});
+    BuildCourseShop({.hud = hud.canvas, .worldParent = &root, .figure = &puppet});
 }
 
 }  // namespace content

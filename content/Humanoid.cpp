@@ -46,6 +46,17 @@ void AddLook(ty::SceneObject& o, const HumanoidPartDescription& part, const ty::
     look.Add<ty::MeshRenderer>(ty::Meshes::Capsule(part.radius, part.height, 16, 6), skin);
 }
 
+// The empty points wearables hang from: the top of the head, and the chest's middle.
+void AddWearPoint(ty::SceneObject& o, const HumanoidPartDescription& part) {
+    const std::string_view name = part.name;
+    if (name == HumanoidPartInfo(HumanoidPart::Head).name) {
+        ty::SceneObject& point = ty::SceneObject::Create(kHeadWearName, &o.GetTransform());
+        point.GetTransform().SetLocalPosition({0.0f, part.radius, 0.0f});
+    } else if (name == HumanoidPartInfo(HumanoidPart::UpperSpine).name) {
+        ty::SceneObject::Create(kBodyWearName, &o.GetTransform()).GetTransform().SetLocalPosition(ty::Vec3(0.0f));
+    }
+}
+
 }  // namespace
 
 int RagdollLayer() {
@@ -86,6 +97,7 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
         o.GetTransform().SetLocalPosition(part.centre);
         AddShape(o, part);
         AddLook(o, part, skin);
+        AddWearPoint(o, part);
         auto& body = o.Add<ty::RigidBody>();
         body.SetMass(part.mass);
         body.SetAngularDrag(kAngularDrag);
@@ -100,6 +112,19 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
     puppet.SetState(options.state);
     puppet.SetMode(options.mode);
     return puppet;
+}
+
+ty::Transform* HumanoidWearPoint(const ty::Puppet& puppet, HumanoidWear where) {
+    const HumanoidPart part = where == HumanoidWear::Head ? HumanoidPart::Head : HumanoidPart::UpperSpine;
+    const size_t index = size_t(part);
+    if (index >= puppet.muscles.size() || !puppet.muscles[index].rigidbody)
+        return nullptr;
+    const char* name = where == HumanoidWear::Head ? kHeadWearName : kBodyWearName;
+    for (ty::Transform* child : puppet.muscles[index].rigidbody->GetTransform().Children()) {
+        if (child->GetObject().Name() == name)
+            return child;
+    }
+    return nullptr;
 }
 
 }  // namespace content

@@ -27,8 +27,8 @@ using ty::Vec2;
 ty::Button& BuildOpenButton(ty::Canvas& hud) {
     // Placed from the top, as the other left-edge buttons are, so a taller screen keeps it under them.
     const Vec2 fromTopLeft(L::kOpenButtonCentre.x, L::kOpenButtonCentre.y - ty::Canvas::kReferenceSize.y);
-    ty::Button& button =
-        ui::MakeButton(hud.GetTransform(), "Open shop", "Shop", Vec2(0.0f, 1.0f), fromTopLeft, L::kOpenButtonSize);
+    ty::Button& button = ui::MakeButton(hud.GetTransform(), "Open shop", "Shop", Vec2(0.0f, 1.0f),
+                                        fromTopLeft, L::kOpenButtonSize);
     auto& pop = button.GetObject().Add<ScaleUpOnEnable>();
     pop._maxScale = 1.2f;
     pop.noSound = true;
@@ -51,7 +51,8 @@ ty::Puppet& BuildPreviewFigure(ty::Transform* worldParent) {
 CourseShop BuildCourseShop(const CourseShopOptions& options) {
     CourseShop shop;
     if (!options.hud || !options.figure) {
-        ty::Log::Error("course shop: {} is missing; the scene has no shop", options.hud ? "the figure" : "the HUD canvas");
+        ty::Log::Error("course shop: {} is missing; the scene has no shop",
+                       options.hud ? "the figure" : "the HUD canvas");
         return shop;
     }
     Tutorial* tutorial = options.tutorial ? options.tutorial : ty::FindFirst<Tutorial>(true);

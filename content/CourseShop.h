@@ -43,7 +43,7 @@ struct CourseShopLayout {
 };
 
 struct CourseShopOptions {
-    ty::Canvas* hud = nullptr;            // where the open button goes (required)
+    ty::Canvas* hud = nullptr;             // where the open button goes (required)
     ty::Transform* worldParent = nullptr;  // where the shop's objects go (null: the scene root)
     ty::Puppet* figure = nullptr;          // the course figure the shop dresses (required)
     Tutorial* tutorial = nullptr;          // null: the scene's tutorial

@@ -110,11 +110,11 @@ ShopPanelParts BuildShopPanel(ty::Transform& canvas) {
     ty::Transform& c = card.GetTransform();
     ui::Label(c, "Shop title", "Shop", Vec2(0.5f, 1.0f), Vec2(0.0f, -75.0f), Vec2(600.0f, 110.0f), 76.0f)
         .raycastTarget = false;
-    parts.closeButton = &ui::MakeButton(c, "Close shop", "X", Vec2(1.0f, 1.0f), Vec2(-85.0f, -75.0f),
-                                        Vec2(110.0f, 110.0f));
+    parts.closeButton =
+        &ui::MakeButton(c, "Close shop", "X", Vec2(1.0f, 1.0f), Vec2(-85.0f, -75.0f), Vec2(110.0f, 110.0f));
 
-    ty::SceneObject& preview =
-        ui::Box(c, "Preview", Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f - 0.5f * kPreviewSize), Vec2(kPreviewSize));
+    ty::SceneObject& preview = ui::Box(c, "Preview", Vec2(0.5f, 1.0f),
+                                       Vec2(0.0f, -150.0f - 0.5f * kPreviewSize), Vec2(kPreviewSize));
     parts.preview = &Plate(preview, Vec4(1.0f));
     // The figure swells a little once the card has opened.
     auto& pop = preview.Add<ScaleUpOnEnable>();
@@ -123,8 +123,8 @@ ShopPanelParts BuildShopPanel(ty::Transform& canvas) {
     pop.delayTimer = kOpenSeconds;
     pop.noSound = true;
 
-    parts.hatsButton = &ui::MakeButton(c, "Hats tab", "Hats", Vec2(0.5f, 1.0f), Vec2(-170.0f, kTabsY),
-                                       Vec2(300.0f, 100.0f));
+    parts.hatsButton =
+        &ui::MakeButton(c, "Hats tab", "Hats", Vec2(0.5f, 1.0f), Vec2(-170.0f, kTabsY), Vec2(300.0f, 100.0f));
     parts.colorsButton = &ui::MakeButton(c, "Colours tab", "Colours", Vec2(0.5f, 1.0f), Vec2(170.0f, kTabsY),
                                          Vec2(300.0f, 100.0f));
     BuildTab(c, "Hats", parts.hatsTab, parts.hatsGrid, parts.hatsHint);
@@ -159,7 +159,8 @@ KestroGames::ShopItemButton& BuildShopCardTemplate() {
           kHighlight);
     button.selectedImage = &highlight;
 
-    button.itemImage = &Plate(ui::Box(t, "Picture", Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(s - 36.0f)), Vec4(1.0f));
+    button.itemImage =
+        &Plate(ui::Box(t, "Picture", Vec2(0.5f), Vec2(0.0f, 6.0f), Vec2(s - 36.0f)), Vec4(1.0f));
 
     ty::SceneObject& lock = ui::Box(t, "Lock", Vec2(0.5f), Vec2(0.0f), Vec2(s - 2.0f * bar));
     Plate(lock, kLockShade);
@@ -171,13 +172,14 @@ KestroGames::ShopItemButton& BuildShopCardTemplate() {
         .raycastTarget = false;
     button.unlockCheck = &tick;
 
-    ty::Button& unlock = ui::MakeButton(t, "Unlock", "Unlock", Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f),
-                                        Vec2(s - 40.0f, 56.0f));
+    ty::Button& unlock =
+        ui::MakeButton(t, "Unlock", "Unlock", Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f), Vec2(s - 40.0f, 56.0f));
     if (ty::TextLabel* text = unlock.GetObject().FindInChildren<ty::TextLabel>(true))
         text->SetFontSize(34.0f);
     button.unlockButton = &unlock;
 
-    ty::SceneObject& video = ui::Box(t, "Video mark", Vec2(1.0f, 1.0f), Vec2(-50.0f, -28.0f), Vec2(84.0f, 40.0f));
+    ty::SceneObject& video =
+        ui::Box(t, "Video mark", Vec2(1.0f, 1.0f), Vec2(-50.0f, -28.0f), Vec2(84.0f, 40.0f));
     Plate(video, kVideoMark);
     ui::Label(video.GetTransform(), "Video text", "Video", Vec2(0.5f), Vec2(0.0f), Vec2(84.0f, 40.0f), 26.0f)
         .raycastTarget = false;

@@ -18,7 +18,8 @@ void ShopPreviewTurntable::OnEnabled() {
     if (!graphics || !subject || !image)
         return;
     if (!texture_) {
-        const ty::Sprite sprite = graphics->RequestPicture(*subject, pixels, pixels, ViewAt(angle_), background);
+        const ty::Sprite sprite =
+            graphics->RequestPicture(*subject, pixels, pixels, ViewAt(angle_), background);
         texture_ = graphics->FindTexture(sprite.texture);
         image->SetSprite(sprite);
     } else {

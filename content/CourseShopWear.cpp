@@ -135,7 +135,8 @@ KestroGames::SkinCharacter& DressFigure(ty::Puppet& figure, const ShopWearLooks&
             continue;
         for (const WearPoint point : {WearPoint::Head, WearPoint::Body}) {
             ty::Transform& at = point == WearPoint::Head ? *headPoint : *bodyPoint;
-            ty::SceneObject* attachment = HangPieces(item, point, at, point == WearPoint::Head && item.pieces.empty());
+            ty::SceneObject* attachment =
+                HangPieces(item, point, at, point == WearPoint::Head && item.pieces.empty());
             if (!attachment)
                 continue;
             attachment->SetActive(false);
@@ -161,7 +162,8 @@ void PictureShopItems(const ShopWearLooks& looks, int pixels) {
         const bool colour = item.data->itemType == ItemType::Color && item.data->skinColor;
         const ty::SceneObject& bust = BuildBust(item, colour ? item.data->skinColor : bareSkin);
         const std::string name = item.data->itemName;
-        item.data->itemImage = graphics->RequestPicture(bust, pixels, pixels, kPictureView, kPictureBackground);
+        item.data->itemImage =
+            graphics->RequestPicture(bust, pixels, pixels, kPictureView, kPictureBackground);
         item.data->itemImage.name = name;
     }
 }

@@ -53,7 +53,9 @@ void AddWearPoint(ty::SceneObject& o, const HumanoidPartDescription& part) {
         ty::SceneObject& point = ty::SceneObject::Create(kHeadWearName, &o.GetTransform());
         point.GetTransform().SetLocalPosition({0.0f, part.radius, 0.0f});
     } else if (name == HumanoidPartInfo(HumanoidPart::UpperSpine).name) {
-        ty::SceneObject::Create(kBodyWearName, &o.GetTransform()).GetTransform().SetLocalPosition(ty::Vec3(0.0f));
+        ty::SceneObject::Create(kBodyWearName, &o.GetTransform())
+            .GetTransform()
+            .SetLocalPosition(ty::Vec3(0.0f));
     }
 }
 

@@ -74,8 +74,7 @@ void ReadNumbers(const json& object, std::string_view key, glm::vec<N, float>& i
         return;
     const json& value = *found;
     if (!value.is_array() || int(value.size()) < least || int(value.size()) > N) {
-        ty::JsonFields::LogRefusal(place, key, value,
-                                   fmt::format("a list of {} to {} numbers", least, N));
+        ty::JsonFields::LogRefusal(place, key, value, fmt::format("a list of {} to {} numbers", least, N));
         return;
     }
     glm::vec<N, float> read = into;
@@ -125,7 +124,8 @@ std::vector<WearPiece> ReadPieces(const json& entry, const Place& place) {
             continue;
         }
         WearPiece piece;
-        ReadWord(p, "shape", piece.shape, ShapeNamed, "box, sphere, cylinder, cone, torus, capsule", piecePlace);
+        ReadWord(p, "shape", piece.shape, ShapeNamed, "box, sphere, cylinder, cone, torus, capsule",
+                 piecePlace);
         ReadWord(p, "at", piece.point, PointNamed, "head, body", piecePlace);
         ReadNumbers<3>(p, "position", piece.position, 3, kPositionRange, piecePlace);
         ReadNumbers<3>(p, "size", piece.size, 3, kSizeRange, piecePlace);
@@ -164,13 +164,15 @@ std::vector<ShopCatalogueEntry> ShopCatalogue::Read(std::string_view text, std::
         ShopItemData& item = *entry.item;
         ty::JsonFields::ReadText(e, "productId", item.productId, kMaxNameLength, place);
         if (item.productId.empty()) {
-            ty::Log::Error("shop items '{}': entry {} skipped: it has no \"productId\" to keep its state under",
-                           source, i);
+            ty::Log::Error(
+                "shop items '{}': entry {} skipped: it has no \"productId\" to keep its state under", source,
+                i);
             continue;
         }
         if (!productIds.insert(item.productId).second) {
-            ty::Log::Error("shop items '{}': entry {} skipped: \"productId\" \"{}\" is already another item's",
-                           source, i, ty::JsonFields::Cut(item.productId));
+            ty::Log::Error(
+                "shop items '{}': entry {} skipped: \"productId\" \"{}\" is already another item's", source,
+                i, ty::JsonFields::Cut(item.productId));
             continue;
         }
         item.itemName = item.productId;

@@ -43,8 +43,7 @@ void ClearTopOffset(const ty::Ref<ty::Transform>& grid) {
 }  // namespace
 
 void ShopManager::OnEnabled() {
-    RewardedManager::OnRewardedAdShown.Add(this,
-                                           [this](RewardedManager::RewardType r) { UserRewarded(r); });
+    RewardedManager::OnRewardedAdShown.Add(this, [this](RewardedManager::RewardType r) { UserRewarded(r); });
     if (shopOpenAnim) {
         shopOpenAnim->clipEvent.Add(this, [this](const std::string& name) {
             // A shop opened again during its closing animation stays.
@@ -106,11 +105,13 @@ void ShopManager::SaveData() {
 
 void ShopManager::PopulateShop() {
     if (!shopItemButtonPrefab && !shopItems.empty())
-        ty::Log::Error("ShopManager '{}': no shopItemButtonPrefab; the shop shows no cards", GetObject().Name());
+        ty::Log::Error("ShopManager '{}': no shopItemButtonPrefab; the shop shows no cards",
+                       GetObject().Name());
     for (const ShopItemDataRef& item : shopItems) {
         if (!item || !shopItemButtonPrefab)
             continue;
-        const ty::Ref<ty::Transform>& grid = item->itemType == ItemType::Color ? colorsGridParent : hatsGridParent;
+        const ty::Ref<ty::Transform>& grid =
+            item->itemType == ItemType::Color ? colorsGridParent : hatsGridParent;
         ty::SceneObject& card = ty::Clone(shopItemButtonPrefab->GetObject(), grid.Get());
         auto* button = card.Get<ShopItemButton>();
         button->Setup(item, *this);

@@ -31,8 +31,9 @@ void SkinCharacter::EquipColor(const ShopItemDataRef& item) {
         ty::Log::Warning("SkinCharacter '{}': no meshRenderer with a material; colour '{}' is not shown",
                          GetObject().Name(), item->itemName);
     } else if (!item->skinColor) {
-        ty::Log::Warning("SkinCharacter '{}': colour '{}' has no skinColor material; the skin keeps its colour",
-                         GetObject().Name(), item->itemName);
+        ty::Log::Warning(
+            "SkinCharacter '{}': colour '{}' has no skinColor material; the skin keeps its colour",
+            GetObject().Name(), item->itemName);
     } else {
         skin->SetBaseColor(item->skinColor->BaseColor());
         skin->shininess = item->skinColor->shininess;

@@ -36,14 +36,13 @@ ty::Button& BuildOpenButton(ty::Canvas& hud) {
     return button;
 }
 
-// The preview figure: a whole course figure that stays switched off, pictured by the turntable.
-ty::Puppet& BuildPreviewFigure(ty::Transform* worldParent) {
+// The preview figure: a mannequin of the course figure that stays switched off, pictured by the turntable.
+ty::SceneObject& BuildPreviewFigure(ty::Transform* worldParent) {
     ty::SceneObject& stage = ty::SceneObject::Create("Shop preview stage", worldParent);
     stage.SetActive(false);
     HumanoidOptions options;
     options.name = "Preview figure";
-    options.mode = ty::PuppetMode::Kinematic;
-    return BuildHumanoid(&stage.GetTransform(), options);
+    return BuildHumanoidMannequin(&stage.GetTransform(), options);
 }
 
 }  // namespace
@@ -59,15 +58,15 @@ CourseShop BuildCourseShop(const CourseShopOptions& options) {
 
     const ShopWearLooks looks = MakeShopWearLooks(KestroGames::ShopCatalogue::Load(options.catalogueFile));
     PictureShopItems(looks, L::kCardPicturePixels);
-    shop.character = &DressFigure(*options.figure, looks);
-    ty::Puppet& previewFigure = BuildPreviewFigure(options.worldParent);
+    shop.character = &DressFigure(options.figure->GetObject(), looks);
+    ty::SceneObject& previewFigure = BuildPreviewFigure(options.worldParent);
     shop.preview = &DressFigure(previewFigure, looks);
 
     ty::Canvas& canvas = ty::Canvas::CreateScreen("Shop canvas", L::kSortOrder);
     shop.canvas = &canvas;
     const ShopPanelParts panel = BuildShopPanel(canvas.GetTransform());
     auto& turntable = panel.preview->GetObject().Add<ShopPreviewTurntable>();
-    turntable.subject = &previewFigure.GetObject();
+    turntable.subject = &previewFigure;
     turntable.image = panel.preview;
     turntable.pixels = L::kPreviewPixels;
     shop.turntable = &turntable;

@@ -6,7 +6,6 @@
 #include "content/HumanoidParts.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/puppet/Puppet.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/SceneGraphics.h"
@@ -123,11 +122,12 @@ std::vector<KestroGames::ShopItemDataRef> ShopItemsOf(const ShopWearLooks& looks
     return items;
 }
 
-KestroGames::SkinCharacter& DressFigure(ty::Puppet& figure, const ShopWearLooks& looks) {
-    ty::SceneObject& root = figure.GetObject();
+KestroGames::SkinCharacter& DressFigure(ty::SceneObject& root, const ShopWearLooks& looks) {
+    // Found before any attachment hangs there: the first renderer is a body part's, drawn with the skin.
+    ty::MeshRenderer* skin = root.FindInChildren<ty::MeshRenderer>(true);
     auto& container = root.Add<ShopItemsContainer>();
-    ty::Transform* headPoint = HumanoidWearPoint(figure, HumanoidWear::Head);
-    ty::Transform* bodyPoint = HumanoidWearPoint(figure, HumanoidWear::Body);
+    ty::Transform* headPoint = HumanoidWearPoint(root, HumanoidWear::Head);
+    ty::Transform* bodyPoint = HumanoidWearPoint(root, HumanoidWear::Body);
     if (!headPoint || !bodyPoint)
         ty::Log::Error("figure '{}' has no wear points; it wears no skins", root.Name());
     for (const ShopWearLooks::Item& item : looks.items) {
@@ -146,9 +146,7 @@ KestroGames::SkinCharacter& DressFigure(ty::Puppet& figure, const ShopWearLooks&
         }
     }
     auto& dress = root.Add<KestroGames::SkinCharacter>();
-    // The hips' look: it is drawn with the skin every part shares, which a colour tints.
-    if (!figure.muscles.empty() && figure.muscles[0].rigidbody)
-        dress.meshRenderer = figure.muscles[0].rigidbody->GetObject().FindInChildren<ty::MeshRenderer>(true);
+    dress.meshRenderer = skin;
     dress.itemsContainer = &container;
     return dress;
 }

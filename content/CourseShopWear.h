@@ -12,7 +12,7 @@
 #include "game/Shop/ShopCatalogue.h"
 
 namespace ty {
-class Puppet;
+class SceneObject;
 }
 namespace KestroGames {
 class SkinCharacter;
@@ -41,8 +41,8 @@ std::vector<KestroGames::ShopItemDataRef> ShopItemsOf(const ShopWearLooks& looks
 // Hangs every skin's pieces, hidden, from the figure's wear points — one attachment object per skin and
 // wear point, and an empty one at the head for a skin without pieces (so wearing it counts as wearing
 // something) — and adds the figure's ShopItemsContainer and SkinCharacter, whose renderer is the one
-// drawing the figure's shared skin.
-KestroGames::SkinCharacter& DressFigure(ty::Puppet& figure, const ShopWearLooks& looks);
+// drawing the figure's shared skin. `figure` is a course figure or a mannequin (content/Humanoid).
+KestroGames::SkinCharacter& DressFigure(ty::SceneObject& figure, const ShopWearLooks& looks);
 
 // Puts on every item's itemImage a picture of a bust in the skin colour wearing the item (or in the
 // item's colour). Pictures come from SceneGraphics; without it the items keep empty pictures.

@@ -2,6 +2,7 @@
 
 #include "content/CourseLayers.h"
 
+#include <string_view>
 #include <vector>
 
 #include "content/HumanoidParts.h"
@@ -116,15 +117,27 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
     return puppet;
 }
 
-ty::Transform* HumanoidWearPoint(const ty::Puppet& puppet, HumanoidWear where) {
-    const HumanoidPart part = where == HumanoidWear::Head ? HumanoidPart::Head : HumanoidPart::UpperSpine;
-    const size_t index = size_t(part);
-    if (index >= puppet.muscles.size() || !puppet.muscles[index].rigidbody)
-        return nullptr;
-    const char* name = where == HumanoidWear::Head ? kHeadWearName : kBodyWearName;
-    for (ty::Transform* child : puppet.muscles[index].rigidbody->GetTransform().Children()) {
+ty::SceneObject& BuildHumanoidMannequin(ty::Transform* parent, const HumanoidOptions& options) {
+    const ty::MaterialRef skin =
+        options.skin ? options.skin : ty::Material::Create("skin", kHumanoidSkinColor);
+    ty::SceneObject& root = ty::SceneObject::Create(options.name, parent);
+    root.GetTransform().SetPositionAndRotation(options.position, glm::normalize(options.rotation));
+    for (const HumanoidPartDescription& part : HumanoidParts()) {
+        ty::SceneObject& o = ty::SceneObject::Create(part.name, &root.GetTransform());
+        o.GetTransform().SetLocalPosition(part.centre);
+        AddLook(o, part, skin);
+        AddWearPoint(o, part);
+    }
+    return root;
+}
+
+ty::Transform* HumanoidWearPoint(const ty::SceneObject& figure, HumanoidWear where) {
+    const std::string_view name = where == HumanoidWear::Head ? kHeadWearName : kBodyWearName;
+    for (ty::Transform* child : figure.GetTransform().Children()) {
         if (child->GetObject().Name() == name)
             return child;
+        if (ty::Transform* found = HumanoidWearPoint(child->GetObject(), where))
+            return found;
     }
     return nullptr;
 }

@@ -45,7 +45,10 @@ inline constexpr ty::Vec4 kHumanoidSkinColor{0.96f, 0.76f, 0.6f, 1.0f};
 int RagdollLayer();
 
 ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options = {});
-// The wear point of a figure BuildHumanoid made, or nullptr for another puppet.
-ty::Transform* HumanoidWearPoint(const ty::Puppet& puppet, HumanoidWear where);
+// The figure's looks alone, standing: the same part meshes, skin and wear points, each part flat under the
+// returned root at its place, without bodies or muscles — a mannequin for offscreen pictures.
+ty::SceneObject& BuildHumanoidMannequin(ty::Transform* parent, const HumanoidOptions& options = {});
+// The wear point of a figure or mannequin built here, or nullptr for another object.
+ty::Transform* HumanoidWearPoint(const ty::SceneObject& figure, HumanoidWear where);
 
 }  // namespace content

@@ -120,8 +120,7 @@ TEST_F(CourseShopTest, ThePreviewFigureIsNeitherDrawnByTheCourseCameraNorSimulat
     }
     std::vector<ty::RigidBody*> bodies;
     preview.FindAllInChildren(bodies, true);
-    for (const ty::RigidBody* body : bodies)
-        EXPECT_FALSE(body->IsActiveAndEnabled());
+    EXPECT_TRUE(bodies.empty()) << "a mannequin: looks only";
     // Picking a colour tints the preview's own skin, not the course figure's.
     shop->OpenShop();
     const ty::Vec4 worn = shop->character->meshRenderer->SharedMaterial()->BaseColor();

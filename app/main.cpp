@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "content/BuildList.h"
+#include "content/CourseLoader.h"
 #include "content/DemoCourse.h"
 #include "content/RunMonitor.h"
 #include "content/ServiceSettings.h"
@@ -43,6 +44,9 @@ bool LoadStartScene(ty::Engine& engine, const std::string& name) {
         ty::Log::Error("--scene '{}' is not in the build list (known: {})", name, known);
         return false;
     }
+    // A course named by hand stays open: its loader would otherwise move to the stored level's course.
+    if (!name.empty() && index >= 0)
+        content::StoreLevelForCourseScene(index);
     if (index >= 0)
         scenes.LoadNow(index);
     return true;

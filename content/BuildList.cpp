@@ -1,5 +1,6 @@
 #include "content/BuildList.h"
 
+#include "content/CourseLoader.h"
 #include "content/CourseScene.h"
 #include "content/HazardsScene.h"
 #include "content/ShellScene.h"
@@ -17,7 +18,8 @@ void RegisterScenes() {
     // The start scene first (`tumbleyard` opens it), then the course levels, then the development scenes.
     // The course loader counts on this order (content/CourseLoader.h).
     ty::Scenes::Register(kStartSceneName, BuildStartScene);
-    ty::Scenes::Register(kCourseSceneName, BuildCourseScene);
+    for (int course = 0; course < kCourseScenes; ++course)
+        ty::Scenes::Register(CourseSceneName(course), [course] { BuildCourseScene(course); });
     ty::Scenes::Register(kShowcaseSceneName, BuildShowcaseScene);
     ty::Scenes::Register("shell", BuildShellScene);
     ty::Scenes::Register(kHazardsSceneName, BuildHazardsScene);

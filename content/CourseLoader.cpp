@@ -1,7 +1,10 @@
 #include "content/CourseLoader.h"
 
 #include "content/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -59,6 +62,22 @@ SceneLoader& BuildCourseLoader(KestroGames::Player& player) {
     loaderObject.Add<ResetScene>();
     loaderObject.Add<FrameRateLimiter>();
     return loader;
+}
+
+void StoreLevelForCourseScene(int sceneIndex) {
+    const int course = sceneIndex - kScenesBeforeCourses;
+    if (course < 0 || course >= kCourseScenes)
+        return;
+    ty::SettingsStore& settings = ty::Settings();
+    const char* key = KestroGames::Player::levelkey;
+    const int stored = settings.Has(key) ? settings.GetInt(key) : 0;
+    const int round = stored >= 0 ? stored / kCourseScenes : 0;
+    if (stored >= 0 && stored % kCourseScenes == course)
+        return;
+    const int level = round * kCourseScenes + course;
+    ty::Log::Info("course scene {} opened by hand: the stored course level goes from {} to {}", sceneIndex,
+                  stored, level);
+    settings.SetInt(key, level);
 }
 
 }  // namespace content

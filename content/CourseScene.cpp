@@ -1,8 +1,13 @@
 #include "content/CourseScene.h"
 
+#include <iterator>
+
+#include "content/CourseAds.h"
 #include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
+#include "content/CourseLevels.h"
 #include "content/CourseLoader.h"
+#include "content/CourseLook.h"
 #include "content/CourseProduction.h"
 #include "content/CourseSceneHud.h"
 #include "content/CourseSceneSave.h"
@@ -12,6 +17,7 @@
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
 #include "content/CourseTutorial.h"
+#include "content/CourseUpgrades.h"
 #include "content/DemoCourse.h"
 #include "content/GameAnalytics.h"
 #include "content/GameSystems.h"
@@ -57,6 +63,9 @@ using ty::Vec2;
 using ty::Vec3;
 using ty::Vec4;
 
+constexpr const char* kRampNames[] = {"Ramp 1", "Ramp 2", "Ramp 3", "Ramp 4",
+                                      "Ramp 5", "Ramp 6", "Ramp 7", "Ramp 8"};
+
 // A static block of the course: seen, solid, on the given layer.
 ty::SceneObject& Block(const char* name, Vec3 centre, Vec3 size, float tiltDegrees, ty::MaterialRef paint,
                        int layer) {
@@ -70,22 +79,23 @@ ty::SceneObject& Block(const char* name, Vec3 centre, Vec3 size, float tiltDegre
     return o;
 }
 
-void BuildGround() {
-    ty::MaterialRef wood = Paint("ramp wood", {0.78f, 0.56f, 0.34f, 1.0f});
-    ty::MaterialRef stone = Paint("start stone", {0.55f, 0.58f, 0.64f, 1.0f});
-    ty::MaterialRef grass = Paint("landing grass", {0.42f, 0.64f, 0.38f, 1.0f}, 0.05f);
+void BuildGround(const CourseLook& look) {
+    ty::MaterialRef wood = Paint("ramp wood", look.rampColor);
+    ty::MaterialRef stone = Paint("start stone", look.startColor);
+    ty::MaterialRef grass = Paint("landing grass", look.groundColor, 0.05f);
     namespace L = CourseLayer;
-    const Vec3 start = CourseLayout::FigureStart();
+    const Vec3 start = look.figureStart;
     // The platform ends where ramp 1 begins, so a limp figure pushed off it drops onto the ramp instead of
     // coming to rest on a ledge above it.
-    const float startEdge = CourseLayout::kStartPlatformEdge;
+    const float startEdge = look.startPlatformEdge;
     const float platformBack = start.z - 1.3f;
     Block("Start platform", {start.x, start.y - 0.2f, 0.5f * (platformBack + startEdge)},
           {1.6f, 0.4f, startEdge - platformBack}, 0.0f, stone, L::Ground);
     // Ramps zig-zag down the course so the figure tumbles a while before it lands.
-    Block("Ramp 1", {0.0f, 12.5f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
-    Block("Ramp 2", {0.0f, 8.3f, 1.5f}, {1.6f, 0.3f, 7.5f}, -30.0f, wood, L::Ground);
-    Block("Ramp 3", {0.0f, 4.1f, -1.5f}, {1.6f, 0.3f, 7.5f}, 30.0f, wood, L::Ground);
+    for (size_t i = 0; i < look.ramps.size() && i < std::size(kRampNames); ++i) {
+        const RampLook& ramp = look.ramps[i];
+        Block(kRampNames[i], {0.0f, ramp.y, ramp.z}, {1.6f, 0.3f, ramp.length}, ramp.tilt, wood, L::Ground);
+    }
     Block("Landing floor", {0.0f, CourseLayout::kFloorTop - 0.5f, 0.0f}, {2.0f, 1.0f, 40.0f}, 0.0f, grass,
           L::Ground);
     BuildCourseSideWalls();
@@ -135,17 +145,22 @@ FollowBottomPlane& BuildBottomPlane(Ragdoll& ragdoll, MapDragController& camera)
 
 }  // namespace
 
-void BuildCourseScene() {
+std::string CourseSceneName(int course) {
+    return course == 0 ? std::string(kCourseSceneName) : kCourseSceneName + std::to_string(course);
+}
+
+void BuildCourseScene(int course) {
+    const CourseLook look = LoadCourseLook(course);
     ty::Engine& engine = ty::Engine::Current();
     InstallGameSystems(engine);
     DefineCourseLayers();
 
     // Built inactive and woken at the end, so every component wakes configured.
-    ty::SceneObject& course = ty::SceneObject::Create("Course");
-    course.SetActive(false);
-    ty::Transform& root = course.GetTransform();
+    ty::SceneObject& courseObject = ty::SceneObject::Create("Course");
+    courseObject.SetActive(false);
+    ty::Transform& root = courseObject.GetTransform();
 
-    BuildGround();
+    BuildGround(look);
     // The kinds' templates, tuned from the catalogue: the store sells copies of them. A demo arrangement,
     // when one is asked for, stands on the course from the start.
     KestroGames::Tumbleyard::ObstacleTemplates templates;
@@ -153,13 +168,14 @@ void BuildCourseScene() {
     KestroGames::Tumbleyard::ObstacleCatalogueEntries catalogue = LoadObstacleCatalogue(templates);
     if (DemoCourseChosen())
         PlaceDemoCourse(&root);
-    BuildCourseSun();
-    BuildCourseBackdrop();
-    ty::Camera& camera = BuildCourseCamera(CourseLayout::CameraPosition(), CourseLayout::kCameraFieldOfView);
+    BuildCourseSun(look);
+    BuildCourseBackdrop(look);
+    ty::Camera& camera = BuildCourseCamera(look.CameraPosition(), CourseLayout::kCameraFieldOfView);
+    camera.SetClearColor(look.skyColor);
 
     HumanoidOptions figure;
     figure.name = "Ragdoll";
-    figure.position = CourseLayout::FigureStart();
+    figure.position = look.figureStart;
     ty::Puppet& puppet = BuildHumanoid(&root, figure);
 
     CourseHud hud = BuildCourseHud();
@@ -174,12 +190,18 @@ void BuildCourseScene() {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player);
-    (void)production;
+    BuildCourseLevels(root, player, production.manager, course);
+    BuildCourseUpgrades({.root = &root,
+                         .hud = hud.canvas,
+                         .player = &player,
+                         .production = production.manager,
+                         .course = course});
 
     const ServiceSettings services = LoadServiceSettings();
     BuildCourseScores(root, hud, services);
     EnsureCourseSoundManager();
     EnsureAnalytics(services);
+    BuildCourseAds(*hud.canvas, LoadCourseAdSettings());
 
     ty::SceneObject& cameraRig = ty::SceneObject::Create("Map drag", &root);
     auto& drag = cameraRig.Add<MapDragController>();
@@ -188,7 +210,7 @@ void BuildCourseScene() {
     drag.zoomSlider = hud.zoom;
     drag.followImage = hud.followOn;
     drag.notFollowImage = hud.followOff;
-    drag.zLimits = Vec2(-12.0f, 30.0f);
+    drag.zLimits = look.cameraZLimits;
     drag.minZoom = CourseLayout::kCameraNarrowestView;
     drag.maxZoom = CourseLayout::kCameraWidestView;
     // A player who has not touched the camera yet sees the figure all the way down.
@@ -210,7 +232,7 @@ void BuildCourseScene() {
     ragdoll.hips = puppet.muscles[0].rigidbody;
     ragdoll.startPushRigidbody = puppet.muscles[0].rigidbody;
     ragdoll.powerMultiplier = 1.0f;
-    ApplyRunLimits(LoadRunLimits(CourseLayout::FigureStart()), ragdoll);
+    ApplyRunLimits(LoadRunLimits(look.figureStart), ragdoll);
     figureObject.Add<RagdollCollisionHandler>().puppet = &puppet;
     auto& burn = figureObject.Add<KestroGames::Tumbleyard::BurningRagdoll>();
     burn.meshRenderer = figureObject.FindInChildren<ty::MeshRenderer>(true);
@@ -241,7 +263,7 @@ void BuildCourseScene() {
     storeOptions.minYposition = drag.minYposition;
     const CourseStore store = BuildCourseStore(storeOptions);
 
-    course.SetActive(true);
+    courseObject.SetActive(true);
     ActivateCourseStore(store);
 
     // The finger points at the offer a new wallet can pay for: the cheapest one.

@@ -1,12 +1,18 @@
-// CourseScene: the first course — a start platform at the top left of the course plane, fixed ramps down
-// to a landing floor, invisible side walls, the course camera and the wallet and score interface.
+// CourseScene: a course — a start platform at the top left of the course plane, ramps down to a landing
+// floor, invisible side walls, the course camera and the wallet and score interface. The five courses
+// differ in their look and ramps (data/courses.json, content/CourseLook); CourseLayout holds what they
+// share and the first course's start and camera.
 #pragma once
+
+#include <string>
 
 #include "engine/math/Math.h"
 
 namespace content {
 
+// The first course's scene; course n after it is "course<n>" (course1 … course4).
 inline constexpr const char* kCourseSceneName = "course";
+std::string CourseSceneName(int course);
 
 struct CourseLayout {
     static ty::Vec3 FigureStart() { return {0.0f, 15.0f, -5.5f}; }
@@ -32,6 +38,7 @@ struct CourseLayout {
     static constexpr float kWallHalfGap = 0.75f;
 };
 
-void BuildCourseScene();
+// `course` is the scene's place among the courses, 0 for the first.
+void BuildCourseScene(int course);
 
 }  // namespace content

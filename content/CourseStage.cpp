@@ -1,8 +1,10 @@
 #include "content/CourseStage.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/CourseLayers.h"
+#include "content/CourseLook.h"
 #include "content/CourseScene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -37,10 +39,15 @@ ty::Camera& BuildCourseCamera(Vec3 position, float fieldOfView) {
 }
 
 void BuildCourseSun() {
+    BuildCourseSun(CourseLook{});
+}
+
+void BuildCourseSun(const CourseLook& look) {
     ty::SceneObject& sun = ty::SceneObject::Create("Sun");
     sun.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(1.0f, -1.6f, 0.6f)), Vec3(0, 1, 0)));
     ty::Light& light = sun.Add<ty::Light>();
-    light.intensity = 0.9f;
+    light.color = look.lightColor;
+    light.intensity = look.lightIntensity;
     light.shadowArea = 18.0f;
 }
 
@@ -56,11 +63,17 @@ void BuildCourseSideWalls() {
 }
 
 void BuildCourseBackdrop() {
+    BuildCourseBackdrop(CourseLook{});
+}
+
+void BuildCourseBackdrop(const CourseLook& look) {
+    // The first course's wall reaches 13 m above its start; a taller course keeps that margin.
+    const float rise = look.figureStart.y - CourseLook{}.figureStart.y;
+    const float height = 40.0f + std::max(rise, 0.0f);
     ty::SceneObject& backdrop = ty::SceneObject::Create("Backdrop");
-    backdrop.GetTransform().SetPosition({3.0f, 8.0f, 0.0f});
+    backdrop.GetTransform().SetPosition({3.0f, 8.0f + 0.5f * std::max(rise, 0.0f), 0.0f});
     backdrop.GetTransform().SetEuler({0.0f, 0.0f, 90.0f});
-    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({40.0f, 60.0f}),
-                                   Paint("sky wall", {0.7f, 0.8f, 0.9f, 1}));
+    backdrop.Add<ty::MeshRenderer>(ty::Meshes::Plane({height, 60.0f}), Paint("sky wall", look.backdropColor));
 }
 
 }  // namespace content

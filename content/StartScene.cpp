@@ -1,4 +1,5 @@
 #include "content/StartScene.h"
+#include "content/CourseAds.h"
 
 #include "content/GameSystems.h"
 #include "content/ServiceSettings.h"
@@ -155,6 +156,7 @@ void BuildStartScene() {
     ty::SceneObject::Create("Context screen").Add<ContextScreenManager>();
     BuildStartLoader();
     BuildConsentButton();
+    EnsureAds(LoadCourseAdSettings());
     // The manager wakes last, when everything it may raise its event to is listening.
     managers.SetActive(true);
 }

@@ -1,4 +1,4 @@
-// HttpClient: plain HTTP GET requests for the game's small look-ups (address echo, country), never
+// HttpClient: plain HTTP GET (or HEAD) requests for the game's small look-ups (address echo, country), never
 // blocking a frame.
 //
 // `Get` starts a request and returns its id at once; the hub's frame slot moves every request on (Update)
@@ -26,6 +26,8 @@ struct HttpGetOptions {
     int timeoutMilliseconds = 10000;
     // The largest answer kept; a longer one fails the request instead of growing without end.
     size_t maxBytes = 16 * 1024;
+    // A HEAD request: only the status line and headers come back (a connectivity check needs no body).
+    bool headOnly = false;
 };
 
 struct HttpResult {

@@ -79,6 +79,11 @@ std::vector<std::string> LocalHttpServer::RequestedPaths() const {
     return requested_;
 }
 
+std::vector<std::string> LocalHttpServer::RequestedMethods() const {
+    std::lock_guard lock(mutex_);
+    return methods_;
+}
+
 void LocalHttpServer::Serve() {
     while (true) {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
@@ -114,6 +119,7 @@ void LocalHttpServer::Handle(int connection) {
     {
         std::lock_guard lock(mutex_);
         requested_.push_back(path);
+        methods_.push_back(start == std::string::npos ? std::string() : request.substr(0, start));
     }
     auto found = routes_.find(path);
     HttpRoute route;

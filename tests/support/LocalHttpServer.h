@@ -33,6 +33,8 @@ class LocalHttpServer {
     std::string Address(const std::string& path) const;
     // Every request path received so far, in order.
     std::vector<std::string> RequestedPaths() const;
+    // The method of every request received so far ("GET", "HEAD"), in the same order.
+    std::vector<std::string> RequestedMethods() const;
 
   private:
     void Serve();
@@ -46,6 +48,7 @@ class LocalHttpServer {
     std::vector<int> silent_;
     mutable std::mutex mutex_;
     std::vector<std::string> requested_;
+    std::vector<std::string> methods_;
     std::thread thread_;
 };
 

@@ -210,7 +210,8 @@ TEST_F(WindowLoopTest, RenderScalesOutsideAQuarterToOneAreRefused) {
 TEST_F(WindowLoopTest, UnknownSceneIsRefusedWithTheKnownNames) {
     RunResult run = RunGame("--scene nowhere --frames 1 --data-dir '" + (folder_ / "data").string() + "'");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("--scene 'nowhere' is not in the build list (known: start, course, showcase"),
+    EXPECT_NE(run.output.find("--scene 'nowhere' is not in the build list (known: start, course, course1, "
+                              "course2, course3, course4, showcase"),
               std::string::npos)
         << run.output;
 }

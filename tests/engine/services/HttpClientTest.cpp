@@ -75,6 +75,32 @@ TEST(HttpClientTest, AnswersBecomeSuccessOrAFailureThatSaysWhy) {
     }
 }
 
+TEST(HttpClientTest, AHeadRequestBringsTheStatusWithoutTheBody) {
+    LocalHttpServer server({
+        {"/ok", {HttpRoute::Kind::Answer, 200, "a body nobody asked for"}},
+        {"/empty", {HttpRoute::Kind::Answer, 204, ""}},
+    });
+    const struct {
+        const char* path;
+        long code;
+    } cases[] = {{"/ok", 200}, {"/empty", 204}};
+    CurlHttpClient client;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ty::HttpGetOptions options;
+        options.headOnly = true;
+        const ty::HttpRequestId id = client.Get(server.Address(c.path), options);
+        ASSERT_NE(id, ty::kNoHttpRequest);
+        const ty::HttpResult* result = RunUntilDone(client, id);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->status, HttpStatus::Succeeded) << result->error;
+        EXPECT_EQ(result->code, c.code);
+        EXPECT_EQ(result->body, "");
+        client.Release(id);
+    }
+    EXPECT_EQ(server.RequestedMethods(), (std::vector<std::string>{"HEAD", "HEAD"}));
+}
+
 TEST(HttpClientTest, OnlyWebAddressesAreRequested) {
     const struct {
         const char* address;

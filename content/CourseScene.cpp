@@ -13,6 +13,7 @@
 #include "content/CourseSceneSave.h"
 #include "content/CourseSceneScores.h"
 #include "content/CourseSceneSounds.h"
+#include "content/CourseShop.h"
 #include "content/CourseStage.h"
 #include "content/CourseStore.h"
 #include "content/CourseTutorial.h"
@@ -275,6 +276,7 @@ void BuildCourseScene(int course) {
                          .canvas = &hud.canvas->GetTransform(),
                          .confetti = particles.interfaceParticles,
                          .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr});
+    BuildCourseShop({.hud = hud.canvas, .worldParent = &root, .figure = &puppet});
 }
 
 }  // namespace content

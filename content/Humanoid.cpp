@@ -2,6 +2,7 @@
 
 #include "content/CourseLayers.h"
 
+#include <string_view>
 #include <vector>
 
 #include "content/HumanoidParts.h"
@@ -46,6 +47,19 @@ void AddLook(ty::SceneObject& o, const HumanoidPartDescription& part, const ty::
     look.Add<ty::MeshRenderer>(ty::Meshes::Capsule(part.radius, part.height, 16, 6), skin);
 }
 
+// The empty points wearables hang from: the top of the head, and the chest's middle.
+void AddWearPoint(ty::SceneObject& o, const HumanoidPartDescription& part) {
+    const std::string_view name = part.name;
+    if (name == HumanoidPartInfo(HumanoidPart::Head).name) {
+        ty::SceneObject& point = ty::SceneObject::Create(kHeadWearName, &o.GetTransform());
+        point.GetTransform().SetLocalPosition({0.0f, part.radius, 0.0f});
+    } else if (name == HumanoidPartInfo(HumanoidPart::UpperSpine).name) {
+        ty::SceneObject::Create(kBodyWearName, &o.GetTransform())
+            .GetTransform()
+            .SetLocalPosition(ty::Vec3(0.0f));
+    }
+}
+
 }  // namespace
 
 int RagdollLayer() {
@@ -86,6 +100,7 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
         o.GetTransform().SetLocalPosition(part.centre);
         AddShape(o, part);
         AddLook(o, part, skin);
+        AddWearPoint(o, part);
         auto& body = o.Add<ty::RigidBody>();
         body.SetMass(part.mass);
         body.SetAngularDrag(kAngularDrag);
@@ -100,6 +115,31 @@ ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options)
     puppet.SetState(options.state);
     puppet.SetMode(options.mode);
     return puppet;
+}
+
+ty::SceneObject& BuildHumanoidMannequin(ty::Transform* parent, const HumanoidOptions& options) {
+    const ty::MaterialRef skin =
+        options.skin ? options.skin : ty::Material::Create("skin", kHumanoidSkinColor);
+    ty::SceneObject& root = ty::SceneObject::Create(options.name, parent);
+    root.GetTransform().SetPositionAndRotation(options.position, glm::normalize(options.rotation));
+    for (const HumanoidPartDescription& part : HumanoidParts()) {
+        ty::SceneObject& o = ty::SceneObject::Create(part.name, &root.GetTransform());
+        o.GetTransform().SetLocalPosition(part.centre);
+        AddLook(o, part, skin);
+        AddWearPoint(o, part);
+    }
+    return root;
+}
+
+ty::Transform* HumanoidWearPoint(const ty::SceneObject& figure, HumanoidWear where) {
+    const std::string_view name = where == HumanoidWear::Head ? kHeadWearName : kBodyWearName;
+    for (ty::Transform* child : figure.GetTransform().Children()) {
+        if (child->GetObject().Name() == name)
+            return child;
+        if (ty::Transform* found = HumanoidWearPoint(child->GetObject(), where))
+            return found;
+    }
+    return nullptr;
 }
 
 }  // namespace content

@@ -6,6 +6,9 @@
 //   Target/Hips/... the target skeleton, one plain transform per part, nested as the body plan nests
 //   Bodies/<part>  one object per muscle: its rigid body and collider, on layer "Ragdoll", and under it
 //                  <part>/Look, the part's mesh drawn with the shared skin
+//   Bodies/Head/Head wear, Bodies/UpperSpine/Body wear
+//                  empty points where wearables go (the top of the head, the middle of the chest), so
+//                  what is put there moves with the part and never touches the physics
 // The feet stand at options.position; the figure faces options.rotation's forward (+z).
 #pragma once
 
@@ -30,6 +33,11 @@ struct HumanoidOptions {
     ty::MaterialRef skin;
 };
 
+// Where a wearable sits: on top of the head, or in the middle of the chest (the figure faces +z).
+enum class HumanoidWear { Head, Body };
+inline constexpr const char* kHeadWearName = "Head wear";
+inline constexpr const char* kBodyWearName = "Body wear";
+
 // The figure's default skin colour.
 inline constexpr ty::Vec4 kHumanoidSkinColor{0.96f, 0.76f, 0.6f, 1.0f};
 
@@ -37,5 +45,10 @@ inline constexpr ty::Vec4 kHumanoidSkinColor{0.96f, 0.76f, 0.6f, 1.0f};
 int RagdollLayer();
 
 ty::Puppet& BuildHumanoid(ty::Transform* parent, const HumanoidOptions& options = {});
+// The figure's looks alone, standing: the same part meshes, skin and wear points, each part flat under the
+// returned root at its place, without bodies or muscles — a mannequin for offscreen pictures.
+ty::SceneObject& BuildHumanoidMannequin(ty::Transform* parent, const HumanoidOptions& options = {});
+// The wear point of a figure or mannequin built here, or nullptr for another object.
+ty::Transform* HumanoidWearPoint(const ty::SceneObject& figure, HumanoidWear where);
 
 }  // namespace content

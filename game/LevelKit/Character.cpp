@@ -41,7 +41,7 @@ void Character::OnFrame() {
     const float dt = ty::Time::Delta();
     float ground = 0.0f;
     grounded_ = mover_->GroundBelow(groundDistance, ground) && velocity_.y <= 0.0f;
-    if (grounded_ && velocity_.y < 0.0f)
+    if (grounded_)
         velocity_.y = 0.0f;
 
     ty::Vec3 walk(0.0f);
@@ -60,9 +60,15 @@ void Character::OnFrame() {
             velocity_.z += forward.z * dashDistance * drag;
         }
     }
-    velocity_.y += gravity * dt;
+    ty::Vec3 motion = walk * speed * dt;
+    if (grounded_ && velocity_.y <= 0.0f) {
+        // On the ground it settles onto it at once rather than creeping down by a frame's gravity.
+        motion.y = ground - GetTransform().Position().y;
+    } else {
+        velocity_.y += gravity * dt;
+    }
     const float keep = std::exp(-drag * dt);
-    const ty::Vec3 motion = walk * speed * dt + velocity_ * dt;
+    motion += velocity_ * dt;
     velocity_.x *= keep;
     velocity_.z *= keep;
     mover_->Move(motion);

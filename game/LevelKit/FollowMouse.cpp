@@ -24,7 +24,7 @@ void FollowMouse::OnFrame() {
     ty::Camera* camera = ty::Camera::Main();
     if (camera && ty::Input::PointerPresent()) {
         const ty::Ray ray = camera->ScreenRay(ty::Input::PointerPosition());
-        const ty::Vec3 target = ray.origin + glm::normalize(ray.direction) * distance;
+        const ty::Vec3 target = camera->GetTransform().Position() + glm::normalize(ray.direction) * distance;
         const ty::Vec3 step = target - t.Position();
         t.SetRotation(LevelKit::TurnTowards(t.Rotation(), step, turnSpeed * dt));
         t.SetPosition(target);

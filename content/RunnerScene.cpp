@@ -31,6 +31,7 @@
 #include "game/LevelKit/Meta.h"
 #include "game/LevelKit/MovingPlatform.h"
 #include "game/LevelKit/MultiplyGate.h"
+#include "game/LevelKit/StupidScript.h"
 #include "game/LevelKit/Waypoints.h"
 #include "game/RagdollKit/ActivateRagdoll.h"
 #include "game/RagdollKit/Dismount.h"
@@ -271,6 +272,38 @@ void BuildStaircase(const ty::MaterialRef& white, uint32_t ragdollMask) {
     root.SetActive(true);
 }
 
+// Beside the staircase a cannon fires pooled balls down the finish ground at a big ball that counts them:
+// bodies at play around the landing, away from the figure's flight.
+void BuildBallShooter() {
+    ty::SceneObject& ball = ty::SceneObject::CreateTemplate("Cannon ball");
+    ball.Add<ty::MeshRenderer>(ty::Meshes::Sphere(0.25f), Paint("cannon ball", {0.15f, 0.15f, 0.18f, 1}));
+    ball.Add<ty::SphereCollider>().SetRadius(0.25f);
+    ball.Add<ty::RigidBody>().SetMass(0.5f);
+    ball.Add<Ball>().lifetime = 3.0f;
+
+    const Vec3 muzzle(-8.0f, 1.0f, kStaircaseStart + 1.0f);
+    ty::SceneObject& cannon = Solid("Ball cannon", muzzle - Vec3(0, 0.5f, 1.0f), {0.8f, 1.0f, 1.2f},
+                                    Paint("cannon", {0.3f, 0.32f, 0.36f, 1}), CourseLayer::Ground);
+    cannon.SetActive(false);
+    ty::SceneObject& mouth = ty::SceneObject::Create("Cannon mouth", &cannon.GetTransform());
+    mouth.GetTransform().SetPosition(muzzle);
+    mouth.GetTransform().LookAt(muzzle + Vec3(0.0f, 0.35f, 1.0f));
+    auto& shooter = cannon.Add<StupidScript>();
+    shooter.ball = &ball;
+    shooter.muzzle = &mouth.GetTransform();
+    shooter.poolSize = 12;
+    shooter.interval = 0.4f;
+    shooter.shotSpeed = 9.0f;
+
+    ty::SceneObject& target = ty::SceneObject::Create("Struck ball");
+    target.GetTransform().SetPosition({-8.0f, 1.2f, kStaircaseStart + 14.0f});
+    target.Add<ty::MeshRenderer>(ty::Meshes::Sphere(1.2f), Paint("struck ball", {0.9f, 0.3f, 0.5f, 1}));
+    target.Add<ty::SphereCollider>().SetRadius(1.2f);
+    target.Add<ty::RigidBody>().SetKinematic(true);
+    target.Add<OtherBall>();
+    cannon.SetActive(true);
+}
+
 }  // namespace
 
 void BuildRunnerScene() {
@@ -294,6 +327,7 @@ void BuildRunnerScene() {
     BuildGates(runnerMask);
     BuildFinish(white);
     BuildStaircase(white, ragdollMask);
+    BuildBallShooter();
 
     // Everything with level logic is wired while inactive, so each component wakes configured.
     ty::SceneObject& level = ty::SceneObject::Create("Runner level");

@@ -38,7 +38,15 @@ UiParticleEffect::UiParticleEffect(const UiParticleEffect& o)
       emitterTarget(o.emitterTarget),
       attractor(o.attractor),
       attractDelay(o.attractDelay),
-      attractDuration(o.attractDuration) {}
+      attractDuration(o.attractDuration) {
+    // A pooled copy is made with its scene: taking its pool here means waking it in play allocates nothing.
+    ReservePool();
+}
+
+void UiParticleEffect::ReservePool() {
+    particles_.reserve(size_t(std::max(maxParticles, 0)));
+    bursts.reserve(std::max<size_t>(bursts.size(), kBurstsKept));
+}
 
 void UiParticleEffect::SetBurst(int index, float time, int count) {
     if (index < 0)
@@ -215,8 +223,8 @@ void UiParticleEffect::Draw(UiPainter& painter) const {
 
 void UiParticleEffect::OnWake() {
     random_.Seed(seed);
-    particles_.reserve(size_t(std::max(maxParticles, 0)));
-    bursts.reserve(64);
+    // Tops the pool up if the settings grew since it was made.
+    ReservePool();
 }
 
 void UiParticleEffect::OnEnabled() {

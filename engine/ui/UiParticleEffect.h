@@ -8,7 +8,7 @@
 // wherever the attractor is by then; each arrival raises onParticleArrived (after the step, so handlers may
 // replay the effect) and the last one of a play also onLastParticleArrived. Without an attractor a particle
 // lives `lifetime` seconds. Sizes and speeds are in canvas units; time is real time. Particles live in a
-// pool of `maxParticles` filled when the effect wakes: nothing is allocated while playing, and bursts past
+// pool of `maxParticles` taken when a copy is made and topped up when the effect wakes: nothing is allocated while playing, and bursts past
 // the pool's size are cut short (logged once). Random numbers come from the effect's own seeded source, so
 // the game's random sequence is untouched and runs repeat. Depends on Graphic, Sprite, the painter and the
 // UiSystem.
@@ -96,6 +96,9 @@ class UiParticleEffect : public Graphic, public UiTicker {
     };
     void EmitDue();
     void Emit(int count);
+
+    static constexpr size_t kBurstsKept = 64;
+    void ReservePool();
 
     std::vector<Particle> particles_;
     Random random_{1};

@@ -29,7 +29,9 @@ class Graphic;
 
 class UiRect : public Component {
   public:
-    UiRect() = default;
+    // Room for a rectangle's graphics is taken when it is made (a pooled copy with its scene), so a graphic
+    // that introduces itself in play allocates nothing.
+    UiRect() { graphics_.reserve(kGraphicsKept); }
     // A copy takes the layout; its canvas and graphics introduce themselves when they wake.
     UiRect(const UiRect& other)
         : Component(other),
@@ -39,7 +41,9 @@ class UiRect : public Component {
           pivot_(other.pivot_),
           sizeDelta_(other.sizeDelta_),
           lastReference_(other.lastReference_),
-          synced_(other.synced_) {}
+          synced_(other.synced_) {
+        graphics_.reserve(kGraphicsKept);
+    }
 
     Vec2 AnchorMin() const { return anchorMin_; }
     Vec2 AnchorMax() const { return anchorMax_; }
@@ -128,6 +132,7 @@ class UiRect : public Component {
     mutable Ref<Canvas> canvas_;
     mutable bool parentLooked_ = false;
     Ref<Canvas> ownCanvas_;
+    static constexpr size_t kGraphicsKept = 2;
     std::vector<Graphic*> graphics_;
     friend class Canvas;
     friend class Graphic;

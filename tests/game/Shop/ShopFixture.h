@@ -35,7 +35,7 @@ using KestroGames::ShopItemDataRef;
 using KestroGames::SkinCharacter;
 using KestroGames::UnlockMethod;
 
-struct ItemSpec {
+struct ItemRow {
     std::string name;
     std::string productId;
     ItemType type;
@@ -44,7 +44,7 @@ struct ItemSpec {
 };
 
 // The default colour and skin, free; a free and a video colour; a free and two video hats.
-inline std::vector<ItemSpec> StandardCatalogue() {
+inline std::vector<ItemRow> StandardCatalogue() {
     return {
         {"Default colour", "color_default", ItemType::Color, UnlockMethod::Free, {0.9f, 0.7f, 0.6f, 1.0f}},
         {"Default", "skin_default", ItemType::Skin, UnlockMethod::Free},
@@ -64,7 +64,7 @@ class ShopTest : public ty::testing::EngineTest {
         std::vector<ShopItem*> attachments;  // one per skin item, in catalogue order
     };
 
-    std::vector<ItemSpec> catalogue = StandardCatalogue();
+    std::vector<ItemRow> catalogue = StandardCatalogue();
     bool buildTutorial = true;
 
     ShopManager* shop = nullptr;
@@ -86,15 +86,15 @@ class ShopTest : public ty::testing::EngineTest {
     void Build() {
         LoadScene([this] {
             std::vector<ShopItemDataRef> items;
-            for (const ItemSpec& spec : catalogue) {
-                usedIds_.push_back(spec.productId);
+            for (const ItemRow& row : catalogue) {
+                usedIds_.push_back(row.productId);
                 auto item = std::make_shared<KestroGames::ShopItemData>();
-                item->itemName = spec.name;
-                item->productId = spec.productId;
-                item->itemType = spec.type;
-                item->unlockMethod_ = spec.method;
-                if (spec.type == ItemType::Color)
-                    item->skinColor = ty::Material::Create(spec.name, spec.color);
+                item->itemName = row.name;
+                item->productId = row.productId;
+                item->itemType = row.type;
+                item->unlockMethod_ = row.method;
+                if (row.type == ItemType::Color)
+                    item->skinColor = ty::Material::Create(row.name, row.color);
                 items.push_back(item);
             }
             placement =

@@ -16,7 +16,7 @@ using RewardType = RewardedManager::RewardType;
 TEST_F(ShopTest, EveryItemUnlockedAtStartRunsUnlockAll) {
     struct Case {
         const char* name;
-        std::vector<ItemSpec> items;
+        std::vector<ItemRow> items;
         std::vector<std::string> storedUnlocked;
         bool allUnlocked;
     };

@@ -12,7 +12,7 @@ LocalConsentPlatform::LocalConsentPlatform(LocalConsentOptions options) : option
 
 void LocalConsentPlatform::Deliver(ConsentDone done, ConsentError error) {
     if (done)
-        pending_.push_back({std::move(done), std::move(error), Time::FrameIndex()});
+        pending_.Add({std::move(done), std::move(error)});
 }
 
 void LocalConsentPlatform::Update() {
@@ -23,18 +23,7 @@ void LocalConsentPlatform::Update() {
         Deliver(std::move(panelDone_), "the panel was closed without an answer");
         panelDone_ = nullptr;
     }
-    if (pending_.empty())
-        return;
-    // Callbacks may ask for more; those wait for a later frame.
-    delivering_.swap(pending_);
-    const uint64_t frame = Time::FrameIndex();
-    for (Pending& p : delivering_) {
-        if (p.requestFrame < frame)
-            p.done(std::move(p.error));
-        else
-            pending_.push_back(std::move(p));
-    }
-    delivering_.clear();
+    pending_.DeliverDue([](Pending& p) { p.done(std::move(p.error)); });
 }
 
 void LocalConsentPlatform::RefreshConsentInfo(ConsentDone done) {

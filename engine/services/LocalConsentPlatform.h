@@ -16,6 +16,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/services/ConsentPlatform.h"
+#include "engine/services/NextFrameQueue.h"
 
 namespace ty {
 
@@ -63,7 +64,6 @@ class LocalConsentPlatform final : public ConsentPlatform {
     struct Pending {
         ConsentDone done;
         ConsentError error;
-        uint64_t requestFrame;
     };
 
     void Deliver(ConsentDone done, ConsentError error);
@@ -75,8 +75,7 @@ class LocalConsentPlatform final : public ConsentPlatform {
     Ref<SceneObject> panel_;
     ConsentDone panelDone_;  // may be empty: a caller need not want the answer
     bool panelOpen_ = false;
-    std::vector<Pending> pending_;
-    std::vector<Pending> delivering_;
+    NextFrameQueue<Pending> pending_;
     int formsShown_ = 0;
     int refreshRequests_ = 0;
 };

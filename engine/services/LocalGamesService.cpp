@@ -35,8 +35,7 @@ constexpr JsonFields::Range kScoreRange{-1e19, 1e19};  // whatever an int64 hold
 
 LocalGamesService::LocalGamesService(LocalGamesServiceOptions options) : options_(std::move(options)) {
     // Answers wait a frame in these lists; room for a burst of requests keeps a report off the heap.
-    pending_.reserve(16);
-    delivering_.reserve(16);
+    pending_.Reserve(16);
 }
 
 LocalGamesService::~LocalGamesService() {
@@ -83,22 +82,11 @@ void LocalGamesService::Activate() {
 
 void LocalGamesService::Deliver(Completion done, bool success) {
     if (done)
-        pending_.push_back({std::move(done), success, Time::FrameIndex()});
+        pending_.Add({std::move(done), success});
 }
 
 void LocalGamesService::Update() {
-    if (pending_.empty())
-        return;
-    // Callbacks may ask for more; those wait for a later frame.
-    delivering_.swap(pending_);
-    const uint64_t frame = Time::FrameIndex();
-    for (Pending& p : delivering_) {
-        if (p.requestFrame < frame)
-            p.done(p.success);
-        else
-            pending_.push_back(std::move(p));
-    }
-    delivering_.clear();
+    pending_.DeliverDue([](Pending& p) { p.done(p.success); });
 }
 
 void LocalGamesService::SignIn(Completion done) {

@@ -36,6 +36,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/services/GamesService.h"
+#include "engine/services/NextFrameQueue.h"
 
 namespace ty {
 
@@ -96,13 +97,12 @@ class LocalGamesService final : public GamesService {
     int BoardsShown() const { return boardsShown_; }
     // The board panel is open (it closes with its button, or when its scene goes).
     bool IsBoardShowing() const;
-    size_t PendingCallbacks() const { return pending_.size(); }
+    size_t PendingCallbacks() const { return pending_.Size(); }
 
   private:
     struct Pending {
         Completion done;
         bool success;
-        uint64_t requestFrame;
     };
     enum class BoardRead { Ok, Missing, Corrupt, Unreadable };
     // What the file looked like when the kept entries were last read from it or written to it.
@@ -138,8 +138,7 @@ class LocalGamesService final : public GamesService {
 
     LocalGamesServiceOptions options_;
     Ref<SceneObject> panel_;
-    std::vector<Pending> pending_;
-    std::vector<Pending> delivering_;
+    NextFrameQueue<Pending> pending_;
     std::vector<Board> boards_;
     bool activated_ = false;
     bool signedIn_ = false;

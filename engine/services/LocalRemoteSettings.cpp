@@ -24,7 +24,7 @@ std::filesystem::path LocalRemoteSettings::File() const {
 
 void LocalRemoteSettings::Later(RemoteSettingsDone done, RemoteSettingsAnswer answer) {
     if (done)
-        pending_.push_back({std::move(done), std::move(answer), Time::FrameIndex()});
+        pending_.Add({std::move(done), std::move(answer)});
 }
 
 RemoteSettingsAnswer LocalRemoteSettings::Parse(const std::string& text, std::string source) {
@@ -93,21 +93,11 @@ void LocalRemoteSettings::Update() {
                 http->Release(requests_[i].id);
             // Delivered straight away: the answer already took at least one frame to come.
             if (requests_[i].done)
-                pending_.push_back({std::move(requests_[i].done), std::move(answer), 0});
+                pending_.Add({std::move(requests_[i].done), std::move(answer)}, 0);
             requests_.erase(requests_.begin() + std::ptrdiff_t(i));
         }
     }
-    if (pending_.empty())
-        return;
-    delivering_.swap(pending_);
-    const uint64_t frame = Time::FrameIndex();
-    for (Pending& p : delivering_) {
-        if (p.requestFrame < frame)
-            p.done(p.answer);
-        else
-            pending_.push_back(std::move(p));
-    }
-    delivering_.clear();
+    pending_.DeliverDue([](Pending& p) { p.done(p.answer); });
 }
 
 void LocalRemoteSettings::AppQuit() {

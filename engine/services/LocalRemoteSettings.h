@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/services/HttpClient.h"
+#include "engine/services/NextFrameQueue.h"
 #include "engine/services/RemoteSettings.h"
 
 namespace ty {
@@ -36,7 +37,7 @@ class LocalRemoteSettings final : public RemoteSettings {
 
     const std::string& Address() const { return options_.address; }
     std::filesystem::path File() const;
-    size_t RunningFetches() const { return requests_.size() + pending_.size(); }
+    size_t RunningFetches() const { return requests_.size() + pending_.Size(); }
 
   private:
     struct Request {
@@ -46,15 +47,13 @@ class LocalRemoteSettings final : public RemoteSettings {
     struct Pending {
         RemoteSettingsDone done;
         RemoteSettingsAnswer answer;
-        uint64_t requestFrame;
     };
     void Later(RemoteSettingsDone done, RemoteSettingsAnswer answer);
     static RemoteSettingsAnswer Parse(const std::string& text, std::string source);
 
     LocalRemoteSettingsOptions options_;
     std::vector<Request> requests_;
-    std::vector<Pending> pending_;
-    std::vector<Pending> delivering_;
+    NextFrameQueue<Pending> pending_;
 };
 
 }  // namespace ty

@@ -11,7 +11,7 @@ namespace ty {
 LocalReviewService::LocalReviewService(LocalReviewOptions options) : options_(std::move(options)) {}
 
 void LocalReviewService::Later(std::function<void()> deliver) {
-    pending_.push_back({std::move(deliver), Time::FrameIndex()});
+    pending_.Add(std::move(deliver));
 }
 
 void LocalReviewService::RequestReviewFlow(ReviewRequestDone done) {
@@ -74,18 +74,7 @@ void LocalReviewService::Update() {
             Later([done = std::move(promptDone_)] { done(std::nullopt); });
         promptDone_ = nullptr;
     }
-    if (pending_.empty())
-        return;
-    // A callback may ask for more; that waits for a later frame.
-    delivering_.swap(pending_);
-    const uint64_t frame = Time::FrameIndex();
-    for (Pending& p : delivering_) {
-        if (p.requestFrame < frame)
-            p.deliver();
-        else
-            pending_.push_back(std::move(p));
-    }
-    delivering_.clear();
+    pending_.DeliverDue([](std::function<void()>& deliver) { deliver(); });
 }
 
 }  // namespace ty

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/services/NextFrameQueue.h"
 #include "engine/services/ReviewService.h"
 
 namespace ty {
@@ -45,10 +46,6 @@ class LocalReviewService final : public ReviewService {
     int Ratings() const { return ratings_; }
 
   private:
-    struct Pending {
-        std::function<void()> deliver;
-        uint64_t requestFrame;
-    };
     void Later(std::function<void()> deliver);
     void Answer(bool rated);
 
@@ -58,8 +55,7 @@ class LocalReviewService final : public ReviewService {
     Ref<SceneObject> prompt_;
     ReviewFlowDone promptDone_;
     bool promptOpen_ = false;
-    std::vector<Pending> pending_;
-    std::vector<Pending> delivering_;
+    NextFrameQueue<std::function<void()>> pending_;
     int requests_ = 0;
     int promptsShown_ = 0;
     int ratings_ = 0;

@@ -1,9 +1,13 @@
 #include "content/CourseLevels.h"
 
+#include <limits>
+
 #include "content/CourseLoader.h"
 #include "content/CourseLook.h"
 #include "content/UiKit.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -85,10 +89,21 @@ ty::SceneObject& BuildPointer() {
 
 }  // namespace
 
+int CourseLevelNumber(int course) {
+    // Read without writing: the scene's loader stores 0 for a new player at its own first frame.
+    ty::SettingsStore& settings = ty::Settings();
+    const char* key = KestroGames::Player::levelkey;
+    const int stored = settings.Has(key) ? settings.GetInt(key) : 0;
+    if (stored >= 0 && stored < std::numeric_limits<int>::max() && stored % kCourseScenes == course)
+        return stored + 1;
+    return course + 1;
+}
+
 CourseLevels BuildCourseLevels(ty::Transform& root, KestroGames::Player& player,
                                KestroGames::ProductionManager* production, int course) {
     using namespace ui;
     CourseLevels built;
+    player.level = CourseLevelNumber(course);
 
     ty::Canvas& buttonCanvas = ty::Canvas::CreateScreen("Next course canvas", 0);
     built.buttonCanvas = &buttonCanvas.GetObject();

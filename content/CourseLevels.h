@@ -38,7 +38,14 @@ struct CourseLevels {
     ty::SceneObject* pointer = nullptr;
 };
 
-// `course` is the scene's place among the courses; moving on from it costs its look's price.
+// The number of the course level a course scene plays, counted from 1 as the player sees it (the first
+// course of the first round is level 1): the stored course level plus one when the stored level runs
+// `course`. A stored level that runs another course (the scene's loader is about to open that one) or none
+// gives `course`'s number in the first round.
+int CourseLevelNumber(int course);
+
+// `course` is the scene's place among the courses; moving on from it costs its look's price. The player's
+// level becomes CourseLevelNumber(course), which the level's analytics and level content read.
 CourseLevels BuildCourseLevels(ty::Transform& root, KestroGames::Player& player,
                                KestroGames::ProductionManager* production, int course);
 

@@ -2,14 +2,20 @@
 // gives up the wallet and opens the next course with its own save, and the last course leads back to the
 // start scene.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include "content/BuildList.h"
+#include "content/CourseLevels.h"
 #include "content/CourseLoader.h"
 #include "content/CourseLook.h"
 #include "content/CourseScene.h"
 #include "engine/core/Files.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/services/LocalAnalytics.h"
+#include "engine/services/Service.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Economy/ProductionManager.h"
@@ -116,6 +122,48 @@ TEST_F(CourseLevelsTest, AfterTheLastCourseTheStartSceneOpens) {
     EXPECT_EQ(ty::Scenes::ActiveIndex(), 0);
 }
 
+TEST_F(CourseLevelsTest, ThePlayersLevelIsTheCourseLevelPlayedAndMovingOnReportsThatLevel) {
+    struct Case {
+        int stored;  // the stored course level; its course's scene is opened
+        int level;   // what the player's level reads, counted from 1
+    };
+    const Case cases[] = {{0, 1}, {3, 4}, {7, 8}, {kCourseScenes * 4 + 4, kCourseScenes * 4 + 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Restart();
+        RegisterScenes();
+        ty::Settings().SetInt(Player::levelkey, c.stored);
+        GetEngine().GetScenes().LoadNow(
+            GetEngine().GetScenes().IndexOf(CourseSceneName(c.stored % kCourseScenes)));
+        RunUntilLoaded();
+        ASSERT_TRUE(Player::Instance);
+        EXPECT_EQ(Player::Instance->level, c.level);
+
+        // Finished levels are reported only from two seconds after the start.
+        RunSeconds(2.5);
+        LevelManager* manager = ty::FindFirst<LevelManager>();
+        ASSERT_NE(manager, nullptr);
+        manager->price = 10;
+        EveryMachineAt(49);
+        Player::Instance->money = 40.0f;
+        manager->OpenMenu();
+        ASSERT_TRUE(manager->nextLevelButton->IsInteractable());
+        manager->nextLevelButton->Click();
+        auto* analytics = dynamic_cast<ty::LocalAnalytics*>(ty::FindService<ty::Analytics>());
+        ASSERT_NE(analytics, nullptr);
+        analytics->Flush();
+        std::ifstream in(analytics->File());
+        nlohmann::json complete;
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            if (event["kind"] == "progress" && event["fields"]["status"] == "complete")
+                complete = event;
+        }
+        ASSERT_FALSE(complete.is_null()) << "no level completion reached the analytics file";
+        EXPECT_EQ(complete["fields"]["level"], std::to_string(c.level));
+    }
+}
+
 TEST_F(CourseLevelsTest, ACourseOpenedByHandKeepsItsRoundOfCourses) {
     struct Case {
         int stored;  // -1: nothing stored
@@ -134,6 +182,25 @@ TEST_F(CourseLevelsTest, ACourseOpenedByHandKeepsItsRoundOfCourses) {
             ty::Settings().SetInt(Player::levelkey, c.stored);
         StoreLevelForCourseScene(c.sceneIndex);
         EXPECT_EQ(ty::Settings().GetInt(Player::levelkey), c.expected);
+    }
+}
+
+TEST_F(CourseLevelsTest, TheLevelNumberFollowsTheStoredLevelOnlyWhereItRunsTheCourse) {
+    struct Case {
+        int stored;  // -1: nothing stored
+        int course;
+        int expected;
+    };
+    const Case cases[] = {{-1, 0, 1}, {-1, 3, 4}, {0, 0, 1},   {6, 1, 7},
+                          {6, 2, 3},  {-4, 1, 2}, {14, 4, 15}, {2147483647, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " on course " + std::to_string(c.course));
+        ty::Settings().Remove(Player::levelkey);
+        if (c.stored != -1)
+            ty::Settings().SetInt(Player::levelkey, c.stored);
+        EXPECT_EQ(CourseLevelNumber(c.course), c.expected);
+        EXPECT_EQ(ty::Settings().Has(Player::levelkey), c.stored != -1)
+            << "reading the number stored a level";
     }
 }
 

@@ -43,6 +43,19 @@ void CameraRotator::Orbit(float degrees) {
     camera->SetPositionAndRotation(pivot + turn * (camera->Position() - pivot), turn * camera->Rotation());
 }
 
+int CameraRotator::SideOfStart() const {
+    // The orbit only ever turns about world up, so the camera's rotation is startRot turned about up; the
+    // sign of that turn's up component (with the scalar part made positive, the shorter way) says which
+    // side of the start it stands on. The last drag's direction does not: past half a turn, or after a drag
+    // that ended with a small move back, it points the long way round.
+    ty::Quat turn = glm::normalize(camera->Rotation()) * glm::inverse(glm::normalize(startRot));
+    if (turn.w < 0.0f)
+        turn = -turn;
+    if (turn.y == 0.0f)
+        return lastDir;
+    return turn.y > 0.0f ? 1 : -1;
+}
+
 void CameraRotator::OnFrame() {
     if (!camera)
         return;
@@ -53,7 +66,7 @@ void CameraRotator::OnFrame() {
         const float dot = std::abs(glm::dot(glm::normalize(camera->Rotation()), glm::normalize(startRot)));
         const float angle = dot > 0.999999f ? 0.0f : ty::AngleBetween(camera->Rotation(), startRot);
         if (angle > 0.0f)
-            Orbit(angle * orbitalVelocity * ty::Time::Delta() * float(-lastDir));
+            Orbit(angle * orbitalVelocity * ty::Time::Delta() * float(-SideOfStart()));
         return;
     }
     if (!InsideRect(ty::Input::PointerPosition()))

@@ -1,5 +1,5 @@
 // CameraRotator: orbits a camera around a target by horizontal drags inside an area, and swings it back
-// to where it started once the pointer is let go.
+// to where it started once the pointer is let go, the shorter way round.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,6 +31,9 @@ class CameraRotator : public ty::Component {
 
   private:
     void Orbit(float degrees);
+    // +1 when the camera stands, less than half a turn from startRot, on the side a drag to the right
+    // turns it to; -1 on the other side.
+    int SideOfStart() const;
     bool InsideRect(ty::Vec2 point) const;
 };
 

@@ -2,6 +2,7 @@
 #include "game/Economy/CameraRotator.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/UiTestSupport.h"
 
@@ -94,6 +95,42 @@ TEST_F(CameraRotatorTest, LetGoItSwingsHomeByTheAngleTimesTheFrameTime) {
     const Vec3 stopped = camera->Position();
     RunFrames(10);
     EXPECT_EQ(camera->Position(), stopped);
+}
+
+TEST_F(CameraRotatorTest, LetGoItSwingsHomeTheShorterWayWhicheverWayTheLastDragWent) {
+    // Each drag is a list of one-frame moves (pixels to the right; 12 pixels turn 1 degree). Where the
+    // camera stands after them, read against the start the shorter way: each frame home closes a sixtieth.
+    struct Case {
+        const char* what;
+        std::vector<float> moves;
+        float standsAt;  // degrees from the start, the shorter way round (always positive)
+    };
+    const Case cases[] = {
+        {"past half a turn to the right", {2400.0f}, 160.0f},
+        {"past half a turn to the left", {-2400.0f}, 160.0f},
+        {"right, then a small move back", {360.0f, -12.0f}, 29.0f},
+        {"left, then a small move back", {-360.0f, 12.0f}, 29.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        CameraRotator& rotator = MakeRotator(false);
+        Vec2 at(100, 480);
+        Input().PressAt(at);
+        RunFrames(1);
+        for (float move : c.moves) {
+            at.x += move;
+            Input().MoveTo(at);
+            RunFrames(1);
+        }
+        ASSERT_NEAR(TurnedFromStart(rotator), c.standsAt, 1e-2f);
+        Input().Release();
+        RunFrames(1);
+        EXPECT_NEAR(TurnedFromStart(rotator), c.standsAt * 59.0f / 60.0f, 2e-2f) << "it swung away from home";
+        RunSeconds(10.0);
+        EXPECT_LT(TurnedFromStart(rotator), 0.2f);
+        EXPECT_NEAR(glm::distance(camera->Position(), Vec3(-10, 5, 0)), 0.0f, 0.04f);
+    }
 }
 
 TEST_F(CameraRotatorTest, EnablingPutsTheCameraBackWhereItWokeUnlessThatWasTheDefault) {

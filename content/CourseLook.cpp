@@ -184,6 +184,26 @@ CourseLook ReadCourse(const json& entry, const fields::Place& place) {
 
 }  // namespace
 
+ty::Quat RampLook::Turn() const {
+    return ty::FromEuler({tilt, 0.0f, 0.0f});
+}
+
+ty::Vec3 RampLook::Along() const {
+    return Turn() * ty::Vec3(0.0f, 0.0f, 1.0f);
+}
+
+ty::Vec3 RampLook::Up() const {
+    return Turn() * ty::Vec3(0.0f, 1.0f, 0.0f);
+}
+
+ty::Vec3 RampLook::Downhill() const {
+    return tilt >= 0.0f ? Along() : -Along();
+}
+
+ty::Vec3 RampLook::UpperEnd() const {
+    return Centre() - Downhill() * (0.5f * length);
+}
+
 ty::Vec3 CourseLook::CameraPosition() const {
     return {kCameraBack, figureStart.y + kCameraAboveFigure, figureStart.z};
 }

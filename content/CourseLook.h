@@ -30,6 +30,17 @@ struct RampLook {
     float z = 0.0f;  // centre along the course
     float length = 7.5f;
     float tilt = 30.0f;  // degrees about x; positive runs down towards +z
+
+    // The ramp's frame on the course plane: its centre, its turn (the tilt about x), the direction along
+    // it (its own +z, downhill when the tilt is positive) and out of its top face.
+    ty::Vec3 Centre() const { return {0.0f, y, z}; }
+    ty::Quat Turn() const;
+    ty::Vec3 Along() const;
+    ty::Vec3 Up() const;
+    // The end a figure arrives at: the higher one.
+    ty::Vec3 UpperEnd() const;
+    // The end it leaves by.
+    ty::Vec3 Downhill() const;
 };
 
 struct CourseLook {

@@ -167,7 +167,7 @@ void BuildCourseScene(int course) {
     RegisterHazardTemplates(templates);
     KestroGames::Tumbleyard::ObstacleCatalogueEntries catalogue = LoadObstacleCatalogue(templates);
     if (DemoCourseChosen())
-        PlaceDemoCourse(&root);
+        PlaceDemoCourse(&root, look);
     BuildCourseSun(look);
     BuildCourseBackdrop(look);
     ty::Camera& camera = BuildCourseCamera(look.CameraPosition(), CourseLayout::kCameraFieldOfView);
@@ -275,7 +275,8 @@ void BuildCourseScene(int course) {
     BuildCourseTutorial({.worldParent = &root,
                          .canvas = &hud.canvas->GetTransform(),
                          .confetti = particles.interfaceParticles,
-                         .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr});
+                         .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr,
+                         .targetSpot = CourseTutorialLayout::TargetSpot(look)});
     BuildCourseShop({.hud = hud.canvas, .worldParent = &root, .figure = &puppet});
 }
 

@@ -1,5 +1,7 @@
 #include "content/CourseTutorial.h"
 
+#include <algorithm>
+
 #include "content/CourseStage.h"
 #include "content/UiKit.h"
 #include "engine/core/Log.h"
@@ -117,6 +119,12 @@ ty::SceneObject& BuildHint(ty::Transform& canvas, const char* name, const char* 
 }
 
 }  // namespace
+
+ty::Vec3 CourseTutorialLayout::TargetSpot(const CourseLook& look) {
+    const RampLook ramp = look.ramps.empty() ? CourseLook{}.ramps.front() : look.ramps.front();
+    const float down = std::min(kSpotDownRamp, 0.5f * ramp.length);
+    return ramp.UpperEnd() + ramp.Downhill() * down + ramp.Up() * kSpotAboveRamp;
+}
 
 CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options) {
     CourseTutorial built;

@@ -8,6 +8,7 @@
 // the tutorial's own object, so they go when it ends.
 #pragma once
 
+#include "content/CourseLook.h"
 #include "engine/math/Math.h"
 
 namespace ty {
@@ -26,9 +27,13 @@ class Tutorial;
 namespace content {
 
 struct CourseTutorialLayout {
-    // On ramp 1, below the start platform and in view when the course opens: a hazard there meets the
-    // figure on its first tumble.
-    static ty::Vec3 TargetSpot() { return {0.0f, 14.0f, -3.0f}; }
+    // Where the first hazard belongs on a course: on its ramp 1, kSpotDownRamp down from the upper end (below
+    // the start platform and in view when the course opens) and kSpotAboveRamp out of the ramp's middle, so
+    // a hazard there meets the figure on its first tumble. On the first course's ramps: (0, 14, -3).
+    static ty::Vec3 TargetSpot(const CourseLook& look);
+    static ty::Vec3 TargetSpot() { return TargetSpot(CourseLook{}); }
+    static constexpr float kSpotDownRamp = 1.7f;
+    static constexpr float kSpotAboveRamp = 0.55f;
     // The world pieces stand this far in front of the course plane, towards the camera.
     static constexpr float kInFront = -1.2f;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/CourseLook.h"
 #include "content/GameData.h"
 #include "content/HazardTemplates.h"
 #include "engine/core/Files.h"
@@ -107,12 +108,53 @@ std::vector<DemoHazard> ReadDemoCourse(std::string_view text, std::string_view s
         if (entry.contains("rotation") &&
             !ReadVector(entry, "rotation", kRotationRange, hazard.rotation, source, i))
             continue;
+        if (entry.contains("ramp")) {
+            const json& ramp = entry["ramp"];
+            // The positions are written for the first course, so the ramp is one of its ramps.
+            const size_t ramps = CourseLook{}.ramps.size();
+            if (!ramp.is_number_integer() ||
+                !ty::JsonFields::NumberProblem<int>(ramp, Range{1.0, double(ramps)}).empty()) {
+                ty::Log::Error(
+                    "demo course '{}': hazard {} (\"{}\") skipped: \"ramp\" is {}, not a whole number from 1 "
+                    "to {} (the first course's ramps)",
+                    source, i, hazard.kind, Describe(ramp), ramps);
+                continue;
+            }
+            hazard.ramp = ty::JsonFields::NumberValue<int>(ramp);
+        }
         hazards.push_back(std::move(hazard));
     }
     return hazards;
 }
 
+bool DemoHazardPose(const DemoHazard& hazard, const CourseLook& look, ty::Vec3& position,
+                    ty::Quat& rotation) {
+    position = hazard.position;
+    rotation = ty::FromEuler(hazard.rotation);
+    if (hazard.ramp <= 0)
+        return true;
+    const std::vector<RampLook>& written = CourseLook{}.ramps;
+    if (size_t(hazard.ramp) > look.ramps.size() || size_t(hazard.ramp) > written.size())
+        return false;
+    const RampLook& from = written[size_t(hazard.ramp) - 1];
+    const RampLook& to = look.ramps[size_t(hazard.ramp) - 1];
+    // The very ramp it was written for: its own pose to the bit, so the first course runs as it always has.
+    if (to.y == from.y && to.z == from.z && to.length == from.length && to.tilt == from.tilt)
+        return true;
+    // In the ramp's own frame: across it (x), along it, out of its face.
+    const ty::Vec3 offset = hazard.position - from.Centre();
+    const float along = glm::dot(offset, from.Along()) * (to.length / from.length);
+    const float above = glm::dot(offset, from.Up());
+    position = ty::Vec3(hazard.position.x, 0.0f, 0.0f) + to.Centre() + to.Along() * along + to.Up() * above;
+    rotation = to.Turn() * glm::inverse(from.Turn()) * rotation;
+    return true;
+}
+
 std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent) {
+    return PlaceDemoCourse(parent, CourseLook{});
+}
+
+std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent, const CourseLook& look) {
     std::vector<ty::SceneObject*> placed;
     const std::filesystem::path file = DemoCourseFile();
     const std::optional<std::string> text = ty::Files::ReadText(file, kMaxFileBytes);
@@ -125,7 +167,14 @@ std::vector<ty::SceneObject*> PlaceDemoCourse(ty::Transform* parent) {
         const ty::SceneObject* original = HazardTemplate(hazard.kind);
         if (!original)
             continue;
-        ty::SceneObject& copy = ty::Clone(*original, hazard.position, ty::FromEuler(hazard.rotation), parent);
+        ty::Vec3 position;
+        ty::Quat rotation;
+        if (!DemoHazardPose(hazard, look, position, rotation)) {
+            ty::Log::Info("demo course '{}': the {} on ramp {} is left out; course '{}' has {} ramps",
+                          file.string(), hazard.kind, hazard.ramp, look.name, look.ramps.size());
+            continue;
+        }
+        ty::SceneObject& copy = ty::Clone(*original, position, rotation, parent);
         if (auto* obstacle = copy.Get<KestroGames::Tumbleyard::Obstacle>()) {
             obstacle->SetConvex(false);
             if (!obstacle->obstacleSettings)

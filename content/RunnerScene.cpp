@@ -7,6 +7,7 @@
 #include "content/CourseStage.h"
 #include "content/GameSystems.h"
 #include "content/Humanoid.h"
+#include "content/RoundShape.h"
 #include "content/RunnerSceneRules.h"
 #include "content/UiKit.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/LevelKit/FloatingJoystick.h"
 #include "game/LevelKit/LeftRightCharacter.h"
 #include "game/LevelKit/LerpMultipleWaypoints.h"
 #include "game/LevelKit/LevelEnding.h"
@@ -74,6 +76,10 @@ constexpr float kSlowFactor = 0.25f, kSlowSeconds = 1.0f;
 const Vec3 kBoardSize{1.2f, 0.2f, 1.6f};
 const Vec3 kBoardThrow{0.0f, 5.0f, 4.0f};
 constexpr float kCrateSize = 0.4f;
+// The stick's look in canvas units (the stick sizes its ring to its radius on the screen).
+constexpr float kStickRadius = 160.0f, kStickKnob = 130.0f;
+constexpr Vec4 kStickRing{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr Vec4 kStickKnobColour{1.0f, 1.0f, 1.0f, 0.85f};
 
 ty::SceneObject& Solid(const char* name, Vec3 position, Vec3 size, const ty::MaterialRef& paint, int layer,
                        ty::Transform* parent = nullptr) {
@@ -306,6 +312,27 @@ void BuildBallShooter() {
 
 }  // namespace
 
+// The floating stick over the run's page: a ring where the finger went down and a knob at its pull, shown
+// while the finger is down during a run. The board steers from the same drag (LeftRightCharacter reads it
+// itself); the stick shows the player where the drag began and how far it reaches.
+void BuildStick(ty::Transform& page) {
+    ty::SceneObject& stick = ty::SceneObject::Create("Floating stick", &page);
+    stick.Add<ty::UiRect>().Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+    const auto part = [&stick](const char* name, float size, Vec4 colour, float hole) -> ty::UiRect& {
+        ty::SceneObject& o = ui::Box(stick.GetTransform(), name, Vec2(0.5f), Vec2(0.0f), Vec2(size));
+        RoundShape& look = o.Add<RoundShape>();
+        look.color = colour;
+        look.hole = hole;
+        look.raycastTarget = false;
+        o.SetActive(false);
+        return *o.Get<ty::UiRect>();
+    };
+    auto& joystick = stick.Add<FloatingJoystick>();
+    joystick.baseRing = &part("Stick ring", 2.0f * kStickRadius, kStickRing, 0.82f);
+    joystick.knob = &part("Stick knob", kStickKnob, kStickKnobColour, 0.0f);
+    joystick.ignorePressesOnWidgets = true;
+}
+
 void BuildRunnerScene() {
     ty::Engine& engine = ty::Engine::Current();
     InstallGameSystems(engine);
@@ -492,6 +519,7 @@ void BuildRunnerScene() {
     fill.fillAmount = 0.0f;
     auto& progress = board.Add<UpdateProgressBar>();
     progress.progressFillbar = &fill;
+    BuildStick(play.GetTransform());
 
     auto& player = ty::SceneObject::Create("Player", &world).Add<KestroGames::Player>();
     player.level = 1;

@@ -6,6 +6,7 @@
 #include "content/CourseEditorTuning.h"
 #include "content/CourseLayers.h"
 #include "content/CourseLevels.h"
+#include "content/CourseLinks.h"
 #include "content/CourseLoader.h"
 #include "content/CourseLook.h"
 #include "content/CourseProduction.h"
@@ -278,6 +279,7 @@ void BuildCourseScene(int course) {
                          .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr,
                          .targetSpot = CourseTutorialLayout::TargetSpot(look)});
     BuildCourseShop({.hud = hud.canvas, .worldParent = &root, .figure = &puppet});
+    BuildCourseLinks(hud.canvas->GetTransform());
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/CourseScene.h"
 
 #include <iterator>
+#include <vector>
 
 #include "content/CourseAds.h"
 #include "content/CourseEditorTuning.h"
@@ -52,8 +53,10 @@
 #include "game/Course/Ragdoll.h"
 #include "game/Course/RagdollCollisionHandler.h"
 #include "game/Course/RagdollPropulsion.h"
+#include "game/Economy/MachineGroup.h"
 #include "game/Economy/MapDragController.h"
 #include "game/Economy/NumberShortener.h"
+#include "game/Economy/ProductionUpgradeMenu.h"
 #include "game/SaveLoad/Player.h"
 
 namespace content {
@@ -191,6 +194,17 @@ void BuildCourseScene(int course) {
     BuildCourseSave(root, player);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player, course);
+    std::vector<ty::SceneObject*> machinePanels;
+    for (KestroGames::MachineGroup* group : production.machines.groups) {
+        if (!group || !group->productionUpgradeMenu)
+            continue;
+        const KestroGames::ProductionUpgradeMenu& menu = *group->productionUpgradeMenu;
+        for (const auto& panel : {menu.unlockUI, menu.upgradeUI}) {
+            if (panel)
+                machinePanels.push_back(&panel->GetObject());
+        }
+    }
+    KeepZoomClearOfPanels(hud, machinePanels);
     BuildCourseLevels(root, player, production.manager, course);
     BuildCourseUpgrades({.root = &root,
                          .hud = hud.canvas,

@@ -36,6 +36,23 @@ class CelebrationSpin : public ty::Component {
     void OnDisabled() override { GetTransform().SetLocalRotation(ty::IdentityRotation()); }
 };
 
+// Hides `target` while any of `panels` shows. The list is filled when the scene is built.
+class StepAsideForPanels : public ty::Component {
+  public:
+    ty::Ref<ty::SceneObject> target;
+    std::vector<ty::Ref<ty::SceneObject>> panels;
+
+    void OnFrame() override {
+        if (!target)
+            return;
+        bool covered = false;
+        for (const ty::Ref<ty::SceneObject>& panel : panels)
+            covered = covered || (panel && panel->IsActiveInTree());
+        if (target->IsActive() == covered)
+            target->SetActive(!covered);
+    }
+};
+
 void BuildBestPanel(ty::Transform& root, CourseHud& hud) {
     using namespace ui;
     ty::SceneObject& panel = Box(root, "Best panel", Vec2(1.0f, 1.0f), kBestPanel, kBestPanelSize);
@@ -104,6 +121,19 @@ CourseHud BuildCourseHud() {
     hud.zoom->direction = ty::SliderDirection::BottomToTop;
     hud.zoom->fillRect = &fillRect;
     return hud;
+}
+
+void KeepZoomClearOfPanels(const CourseHud& hud, const std::vector<ty::SceneObject*>& panels) {
+    if (!hud.zoom || !hud.canvas)
+        return;
+    auto& aside =
+        ty::SceneObject::Create("Zoom step aside", &hud.canvas->GetTransform()).Add<StepAsideForPanels>();
+    aside.target = &hud.zoom->GetObject();
+    aside.panels.reserve(panels.size());
+    for (ty::SceneObject* panel : panels) {
+        if (panel)
+            aside.panels.emplace_back(panel);
+    }
 }
 
 }  // namespace content

@@ -1,7 +1,13 @@
 // CourseSceneHud: the course's screen interface — wallet, run score, the best-run panel with its caption,
 // the marks the new-best celebration flies between, the follow button, the zoom slider and the drag area
 // that pans the camera.
+//
+// The zoom slider stands on the right edge (x 980–1040 of the 1080 × 1920 reference, y 610–1310), where a
+// machine's in-world panel can come to lie: while one of the panels handed to KeepZoomClearOfPanels shows,
+// the slider steps aside (hidden), and it comes back when they close.
 #pragma once
+
+#include <vector>
 
 namespace ty {
 class Button;
@@ -39,5 +45,6 @@ struct CourseHud {
 };
 
 CourseHud BuildCourseHud();
+void KeepZoomClearOfPanels(const CourseHud& hud, const std::vector<ty::SceneObject*>& panels);
 
 }  // namespace content

@@ -57,6 +57,11 @@ constexpr Vec4 kRowText{0.22f, 0.15f, 0.06f, 1.0f};
 constexpr Vec4 kBuyFace{0.30f, 0.72f, 0.32f, 1.0f};
 constexpr Vec4 kCloseFace{0.86f, 0.24f, 0.20f, 1.0f};
 constexpr Vec4 kMarkerFace{0.90f, 0.16f, 0.14f, 1.0f};
+constexpr float kMarkerSize = 52.0f;
+constexpr float kMarkerPulse = 1.2f;
+// The marker's centre from the button's top right corner: its pulsing half stays inside the button.
+constexpr float kMarkerInset = 0.5f * kMarkerSize * kMarkerPulse + 1.0f;
+constexpr float kCaptionDrop = 16.0f;
 constexpr Vec4 kOpenFace{0.32f, 0.55f, 0.90f, 1.0f};
 
 // Plain pictures until the machines have drawn ones: each kind in its produce's colour.
@@ -156,16 +161,20 @@ ty::Button& BuildOpenButton(ty::Transform& hud, UpgradeMenu& menu) {
     if (ty::TextLabel* caption = open.FindInChildren<ty::TextLabel>(true)) {
         caption->SetFontSize(40.0f);
         caption->style.bold = true;
+        // A little low, to leave the marker its corner.
+        caption->GetTransform().SetLocalPosition({0.0f, -kCaptionDrop, 0.0f});
     }
+    // Inside the button's top right corner, so even at its largest pulse it keeps clear of the offline
+    // banner just right of the button (x 260 on; the button ends at 240).
     ty::SceneObject& marker = ui::Box(open.GetTransform(), "Upgrade available", Vec2(1.0f, 1.0f),
-                                      Vec2(-12.0f, -12.0f), Vec2(56.0f));
+                                      Vec2(-kMarkerInset, -kMarkerInset), Vec2(kMarkerSize));
     auto& dot = marker.Add<ty::Image>();
     dot.color = kMarkerFace;
     dot.raycastTarget = false;
-    ui::Label(marker.GetTransform(), "Mark", "!", Vec2(0.5f), Vec2(0.0f), Vec2(56.0f), 44.0f).style.bold =
-        true;
+    ui::Label(marker.GetTransform(), "Mark", "!", Vec2(0.5f), Vec2(0.0f), Vec2(kMarkerSize), 42.0f)
+        .style.bold = true;
     auto& pulse = marker.Add<BtnPulse>();
-    pulse.growthBound = 1.2f;
+    pulse.growthBound = kMarkerPulse;
     pulse.shrinkBound = 0.9f;
     pulse.approachSpeed = 0.01f;
     marker.SetActive(false);

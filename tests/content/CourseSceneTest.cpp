@@ -16,13 +16,16 @@
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Service.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/Course/CustomScrollRect.h"
 #include "game/Course/ObstacleStore.h"
 #include "game/Course/ObstacleUI.h"
 #include "game/Course/Ragdoll.h"
+#include "game/Economy/MachineGroup.h"
 #include "game/Economy/MapDragController.h"
+#include "game/Economy/ProductionUpgradeMenu.h"
 #include "game/HighScore.h"
 #include "game/LeaderboardManager.h"
 #include "game/Services/Analytics/KestroAnalytics.h"
@@ -203,6 +206,38 @@ TEST_F(CourseSceneTest, TheCameraOpensOnTheFigureAndFollowsItUntilThePlayerPans)
         EXPECT_GT(s.y, 0.0f);
         EXPECT_LT(s.y, height);
     }
+}
+
+TEST_F(CourseSceneTest, TheUpgradeMarkerKeepsClearOfTheOfflineBannerEvenAtItsLargestPulse) {
+    const ty::Rect banner = Named("Offline banner").Get<ty::UiRect>()->ScreenRect();
+    ty::SceneObject& open = Named("Upgrades button");
+    ty::Transform* mark = open.GetTransform().FindChild("Upgrade available");
+    ASSERT_NE(mark, nullptr);
+    const ty::Rect marker = mark->GetObject().Get<ty::UiRect>()->ScreenRect();
+    const ty::Rect button = open.Get<ty::UiRect>()->ScreenRect();
+    // The marker pulses up to 1.2 times its size about its centre.
+    const ty::Vec2 half = 0.5f * 1.2f * marker.Size();
+    const ty::Rect pulsed{marker.Center() - half, marker.Center() + half};
+    EXPECT_GE(banner.min.x - pulsed.max.x, 5.0f) << "the marker touches the banner";
+    EXPECT_LE(pulsed.max.x, button.max.x + 0.01f) << "the marker leaves its button's corner";
+    EXPECT_LE(pulsed.max.y, button.max.y + 0.01f);
+}
+
+TEST_F(CourseSceneTest, TheZoomSliderStepsAsideWhileAMachinePanelShows) {
+    RunFrames(3);
+    ty::Slider* zoom = ty::FindFirst<ty::Slider>(true);
+    ASSERT_NE(zoom, nullptr);
+    KestroGames::MachineGroup* group = ty::FindFirst<KestroGames::MachineGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(zoom->GetObject().IsActive());
+    group->MouseDown();
+    RunFrames(1);
+    const KestroGames::ProductionUpgradeMenu& menu = *group->productionUpgradeMenu;
+    ASSERT_TRUE(menu.unlockUI->GetObject().IsActiveInTree() || menu.upgradeUI->GetObject().IsActiveInTree());
+    EXPECT_FALSE(zoom->GetObject().IsActive()) << "the slider stands over the open machine panel";
+    group->CloseAllMenus();
+    RunFrames(1);
+    EXPECT_TRUE(zoom->GetObject().IsActive()) << "the slider did not come back";
 }
 
 }  // namespace

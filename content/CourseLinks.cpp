@@ -10,6 +10,7 @@
 #include "game/Services/KestroGames.h"
 #include "game/Services/RatingOption.h"
 #include "game/Services/SocialLinks.h"
+#include "game/Template/ClickOutsideHandler.h"
 #include "game/Template/ConfigButton.h"
 #include "game/Template/Configbtn.h"
 
@@ -30,6 +31,20 @@ constexpr Vec2 kItemSize{340.0f, 100.0f};
 constexpr float kItemGap = 12.0f;
 constexpr Vec4 kOpenFace{0.32f, 0.36f, 0.48f, 1.0f};
 constexpr Vec4 kItemFace{0.22f, 0.56f, 0.86f, 1.0f};
+
+// A tap beside every menu (the course's own catcher raises it) closes the More menu as it closes the
+// machines' panels.
+class CloseOnTapOutside : public ty::Component {
+  public:
+    ty::Ref<ConfigButton> config;
+    void OnEnabled() override {
+        KestroGames::ClickOutsideHandler::OnClickOutside.Add(this, [this] {
+            if (config && config->open)
+                config->CloseConfig();
+        });
+    }
+    void OnDisabled() override { KestroGames::ClickOutsideHandler::OnClickOutside.Remove(this); }
+};
 
 ty::Button& Item(ty::Transform& menu, const char* name, const char* text, int row) {
     const float top = 1100.0f - float(row) * (kItemSize.y + kItemGap);
@@ -99,6 +114,7 @@ CourseLinks BuildCourseLinks(ty::Transform& hud) {
         if (b)
             config.buttons.push_back(b->GetObject().Get<Configbtn>());
     }
+    open.GetObject().Add<CloseOnTapOutside>().config = &config;
     open.onClick.Add(&config, [closer] {
         if (closer)
             closer->ToggleConfig();

@@ -1,7 +1,8 @@
 // CourseLinks: the course's "More" button on the left edge (reference canvas x 20–240, y 940–1100, under
 // the shop button) and the small menu it opens beside it, whose buttons pop in: "Rate us" asks for the
 // rating prompt (KestroGames::ShowRateUs; shown only while the player has not rated), "More games" and
-// "Videos" open the maker's pages (SocialLinks). Each closes the menu; the "More" button toggles it.
+// "Videos" open the maker's pages (SocialLinks). Each closes the menu; the "More" button toggles it, and a
+// tap beside every menu (ClickOutsideHandler::OnClickOutside) closes it.
 #pragma once
 
 namespace ty {

@@ -16,6 +16,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/Services/RatingOption.h"
 #include "game/Services/SocialLinks.h"
+#include "game/Template/ClickOutsideHandler.h"
 #include "game/Template/ConfigButton.h"
 #include "support/EngineTest.h"
 
@@ -92,6 +93,12 @@ TEST_F(CourseLinksTest, TheMoreButtonOpensItsMenuBesideItAndRateUsBringsUpThePro
     ASSERT_TRUE(links.menu->IsActive());
     const ty::Rect rate = links.rate->GetObject().Get<ty::UiRect>()->ScreenRect();
     EXPECT_GT(rate.min.x, place.max.x) << "the menu covers its own button";
+    // A tap beside every menu closes it; the button opens it again.
+    KestroGames::ClickOutsideHandler::OnClickOutside.Raise();
+    EXPECT_FALSE(links.menu->IsActive()) << "a tap beside the menu left it open";
+    links.open->Click();
+    RunFrames(10);
+    ASSERT_TRUE(links.menu->IsActive());
     links.rate->Click();
     EXPECT_FALSE(links.menu->IsActive()) << "a choice closes the menu";
     RunSeconds(1.2);

@@ -50,6 +50,12 @@ TEST(CommandLineTest, RunLengthsThatWouldNeverEndAndAnEmptyDataFolderAreRefused)
         {"--data-dir '" + data.string() + "' --seconds inf", "--seconds"},
         {"--data-dir '" + data.string() + "' --seconds 1e308", "--seconds"},
         {"--data-dir ''", "--data-dir is empty"},
+        {"--data-dir '" + data.string() + "' --minutes 0", "--minutes"},
+        {"--data-dir '" + data.string() + "' --minutes -2", "--minutes"},
+        {"--data-dir '" + data.string() + "' --minutes nan", "--minutes"},
+        {"--data-dir '" + data.string() + "' --minutes inf", "--minutes"},
+        {"--data-dir '" + data.string() + "' --minutes 20000", "--minutes"},
+        {"--data-dir '" + data.string() + "' --plot '" + (data / "p.svg").string() + "'", "--plot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -232,9 +232,11 @@ int main(int argc, char** argv) {
                 return;
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double game = engine.GetClock().gameNow - gameStart;
+            if (!progress.Due(game, wall))
+                return;
             const int level = recorder->Samples().empty() ? 0 : recorder->Samples().back().courseLevel;
-            progress.Update(engine.GetClock().gameNow - gameStart, wall,
-                            ty::Scenes::ActiveName() + " (level " + std::to_string(level) + ")");
+            progress.Print(game, wall, ty::Scenes::ActiveName() + " (level " + std::to_string(level) + ")");
         };
     auto result = loop.Run(limits, beforeFrame);
     progress.Close();
@@ -270,8 +272,9 @@ int main(int argc, char** argv) {
         report = content::AddAutoplayToReport(report.empty() ? summary.ToJson() : report, *recorder, verdict,
                                               seed, gameMinutes);
         if (!plotFile.empty()) {
-            const std::string title = "Tumbleyard autoplay, seed " + std::to_string(seed) + ", " +
-                                      std::to_string(int(std::lround(gameMinutes))) + " game minutes";
+            char title[160];
+            std::snprintf(title, sizeof title, "Tumbleyard autoplay, seed %llu, %.1f game minutes",
+                          static_cast<unsigned long long>(seed), gameMinutes);
             if (!ty::Files::WriteTextAtomic(
                     plotFile, content::EconomyPlotSvg(recorder->Samples(),
                                                       content::CourseChangesOf(*recorder), title))) {

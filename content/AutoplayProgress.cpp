@@ -22,18 +22,18 @@ void AutoplayProgress::Print(double gameSeconds, double wallSeconds, const std::
     printed_ = true;
 }
 
-void AutoplayProgress::Update(double gameSeconds, double wallSeconds, const std::string& course) {
+bool AutoplayProgress::Due(double gameSeconds, double wallSeconds) {
     if (terminal_) {
         if (wallSeconds < nextWall_)
-            return;
+            return false;
         nextWall_ = wallSeconds + kTerminalSeconds;
-    } else {
-        if (gameSeconds < nextGameMinute_ * 60.0)
-            return;
-        while (nextGameMinute_ * 60.0 <= gameSeconds)
-            nextGameMinute_ += 1.0;
+        return true;
     }
-    Print(gameSeconds, wallSeconds, course);
+    if (gameSeconds < nextGameMinute_ * 60.0)
+        return false;
+    while (nextGameMinute_ * 60.0 <= gameSeconds)
+        nextGameMinute_ += 1.0;
+    return true;
 }
 
 void AutoplayProgress::Close() {

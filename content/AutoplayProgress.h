@@ -19,14 +19,14 @@ class AutoplayProgress {
     static std::string Line(double doneMinutes, double plannedMinutes, double speed,
                             const std::string& course);
 
-    // Before a frame: prints when a line is due.
-    void Update(double gameSeconds, double wallSeconds, const std::string& course);
+    // Whether a line is due now (and, when it is, the next one is counted from here). Ask first, so the
+    // course's name is put together only for a line that is printed.
+    bool Due(double gameSeconds, double wallSeconds);
+    void Print(double gameSeconds, double wallSeconds, const std::string& course);
     // Ends the rewritten line, so what follows starts on a line of its own.
     void Close();
 
   private:
-    void Print(double gameSeconds, double wallSeconds, const std::string& course);
-
     std::FILE* out_;
     bool terminal_;
     double plannedMinutes_;

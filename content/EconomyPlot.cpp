@@ -21,16 +21,19 @@ struct Panel {
     const char* axisName;
     const char* colour;
     bool steps;
+    // Whole numbers: no tick between two of them.
+    bool whole;
     double (*value)(const EconomySample&);
 };
 
 const Panel kPanels[] = {
-    {"wallet", "wallet (money)", "#1f77b4", false, [](const EconomySample& s) { return double(s.wallet); }},
-    {"income-per-minute", "income per minute", "#2ca02c", false,
+    {"wallet", "wallet (money)", "#1f77b4", false, false,
+     [](const EconomySample& s) { return double(s.wallet); }},
+    {"income-per-minute", "income per minute", "#2ca02c", false, false,
      [](const EconomySample& s) { return double(s.incomePerMinute); }},
-    {"run-score", "run score (coins)", "#d62728", false,
+    {"run-score", "run score (coins)", "#d62728", false, true,
      [](const EconomySample& s) { return double(s.runScore); }},
-    {"course-level", "course level", "#9467bd", true,
+    {"course-level", "course level", "#9467bd", true, true,
      [](const EconomySample& s) { return double(s.courseLevel); }},
 };
 
@@ -39,7 +42,7 @@ struct Range {
 };
 
 // Round tick steps (1, 2 or 5 times a power of ten) and a range that starts and ends on a tick.
-Range NiceRange(double low, double high) {
+Range NiceRange(double low, double high, bool whole = false) {
     if (!(high > low))
         high = low + 1.0;
     const double rough = (high - low) / kTargetTicks;
@@ -50,6 +53,8 @@ Range NiceRange(double low, double high) {
         if (step >= rough)
             break;
     }
+    if (whole)
+        step = std::max(step, 1.0);
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
@@ -145,7 +150,7 @@ std::string EconomyPlotSvg(const std::vector<EconomySample>& samples,
                 high = std::max(high, v);
             }
         }
-        const Range yRange = NiceRange(low, high);
+        const Range yRange = NiceRange(low, high, panel.whole);
         auto yOf = [&](double v) {
             return bottom - (v - yRange.low) / (yRange.high - yRange.low) * kPanelHeight;
         };

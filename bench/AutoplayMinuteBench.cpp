@@ -9,7 +9,8 @@
 // allocs_per_frame (heap allocations in frames that neither buy nor hold the recorder's minute read of the
 // course save: the frames where the bot only looks or moves; goal 0), allocs_per_purchase (frames in which
 // the wallet went down: a hazard, a machine, an upgrade bought), allocs_per_save_read (the recorder's
-// minute frame), purchases, and allocs_all_frames over every frame.
+// minute frame), purchases, and allocs_all_frames over every frame. BM_AutoplayMinute_NoBot is the same
+// minute without the bot: what is left between the two is the bot's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +64,8 @@ std::vector<ty::Vec3> PathSpots() {
     return path;
 }
 
-void BM_AutoplayMinute(benchmark::State& state) {
+// `withBot` false: the same course and recorder without the bot, the twin that shows the bot's own share.
+void RunAutoplayMinute(benchmark::State& state, bool withBot) {
     ty::Log::SetConsoleLevel(ty::LogLevel::Error);
     const auto folder = std::filesystem::temp_directory_path() / "tumbleyard-bench-autoplay-minute";
     std::filesystem::remove_all(folder);
@@ -92,7 +94,8 @@ void BM_AutoplayMinute(benchmark::State& state) {
         return;
     }
     engine.GetScenes().LoadNow(course);
-    content::StartAutoplay(7);
+    if (withBot)
+        content::StartAutoplay(7);
     content::StartAutoplayRecorder(24.0 * 3600.0);
     for (int i = 0; i < kWarmUpFrames; ++i)
         engine.Frame(kFrame);
@@ -141,6 +144,14 @@ void BM_AutoplayMinute(benchmark::State& state) {
     state.counters["hazards_on_course"] = double(onCourse);
 }
 
+void BM_AutoplayMinute(benchmark::State& state) {
+    RunAutoplayMinute(state, true);
+}
+void BM_AutoplayMinute_NoBot(benchmark::State& state) {
+    RunAutoplayMinute(state, false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_AutoplayMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayMinute_NoBot)->Unit(benchmark::kMillisecond)->Iterations(3);

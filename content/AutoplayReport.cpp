@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <string_view>
 
 #include "game/Autoplay/AutoplayBot.h"
 
@@ -109,10 +110,17 @@ std::string AddAutoplayToReport(const std::string& report, const AutoplayRecorde
     memory["rssLastBytes"] = verdict.memory.last;
     memory["rssHighestAfterFirstHourBytes"] = verdict.memory.highest;
     memory["driftPercent"] = verdict.memory.percent;
-    memory["held"] = verdict.Held();
+    // Not judged on a short run, so it holds there.
+    bool memoryHeld = true;
+    for (const SoakRule& r : verdict.rules)
+        if (std::string_view(r.name) == "memory")
+            memoryHeld = r.held;
+    memory["held"] = memoryHeld;
     memory["rssSampleSeconds"] = AutoplayRecorder::kMinute;
     memory["rssSamples"] = recorder.MemorySamples();
     a["memory"] = memory;
+    // Every rule, memory's too.
+    a["held"] = verdict.Held();
     j["autoplay"] = a;
     return j.dump(2) + "\n";
 }

@@ -100,6 +100,8 @@ class AutoplayRunTest : public ::testing::Test {
         report.erase("wallSeconds");
         report.erase("rssSamples");
         report["autoplay"].erase("memory");
+        // It takes the memory rule in too (judged only on long runs).
+        report["autoplay"].erase("held");
         return report;
     }
     static AutoplayRun* first_;
@@ -134,6 +136,8 @@ TEST_F(AutoplayRunTest, AShortSoakHoldsTheRules) {
         EXPECT_GE(soak["savesReadable"].get<int>(), 1);
         EXPECT_EQ(soak["savesFailed"], 0);
         EXPECT_TRUE(soak["held"].get<bool>());
+        EXPECT_TRUE(run->report["autoplay"]["memory"]["held"].get<bool>());
+        EXPECT_TRUE(run->report["autoplay"]["held"].get<bool>());
         EXPECT_FALSE(run->verdict.memory.judged) << "minutes are too short to judge memory";
     }
 }

@@ -1,12 +1,22 @@
 // tumbleyard: the game's executable — a window by default, or a headless run.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 
+#include "content/Autoplay.h"
+#include "content/AutoplayProgress.h"
+#include "content/AutoplayRecorder.h"
+#include "content/AutoplayReport.h"
 #include "content/BuildList.h"
 #include "content/CourseLoader.h"
 #include "content/DemoCourse.h"
+#include "content/EconomyPlot.h"
 #include "content/RunMonitor.h"
 #include "content/ServiceSettings.h"
 #include "engine/core/Engine.h"
@@ -22,6 +32,10 @@ namespace {
 
 // A headless run longer than this (about eleven days of game time) is a typing slip, not a plan.
 constexpr double kMostSeconds = 1.0e6;
+// An autoplay of more than a week of game time is a slip too.
+constexpr double kMostAutoplayMinutes = 7.0 * 24.0 * 60.0;
+// Exit code of an autoplay run that broke a soak rule (2 is a bad command line, 1 a file not written).
+constexpr int kSoakRuleBroken = 3;
 
 // "540x960" → {540, 960}; nullopt when it does not read as two positive sizes.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
@@ -63,10 +77,17 @@ int main(int argc, char** argv) {
     double screenshotAt = 0.0;
     int64_t frames = -1;
     bool stats = false;
+    bool autoplay = false;
+    double minutes = 0.0;
+    std::string plotFile;
     float renderScale = 0.0f;
     std::string shadows;
     cli.add_flag("--headless", headless, "run without a window");
     cli.add_option("--seconds", seconds, "game seconds to run headless");
+    cli.add_flag("--autoplay", autoplay,
+                 "the game plays itself from the start scene through the same widgets a player presses");
+    cli.add_option("--minutes", minutes, "game minutes to run headless (instead of --seconds)");
+    cli.add_option("--plot", plotFile, "with --autoplay: draw the run's economy into this SVG file");
     cli.add_option("--seed", seed, "seed of the game's random source");
     cli.add_option("--data-dir", dataDir, "the persistent data folder");
     cli.add_option("--window", windowSize, "window size in screen points, WxH (default 540x960)");
@@ -102,6 +123,19 @@ int main(int argc, char** argv) {
     if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMostSeconds) {
         std::fprintf(stderr, "--seconds %g is not a number of game seconds from 0 to %.0f\n", seconds,
                      kMostSeconds);
+        return 2;
+    }
+    if (cli.count("--minutes") > 0) {
+        if (!std::isfinite(minutes) || minutes <= 0.0 || minutes > kMostAutoplayMinutes) {
+            std::fprintf(stderr,
+                         "--minutes %g is not a number of game minutes above 0 and up to %.0f (a week)\n",
+                         minutes, kMostAutoplayMinutes);
+            return 2;
+        }
+        seconds = minutes * 60.0;
+    }
+    if (!plotFile.empty() && !autoplay) {
+        std::fprintf(stderr, "--plot draws an autoplay run; add --autoplay\n");
         return 2;
     }
     if (cli.count("--data-dir") > 0 && dataDir.empty()) {
@@ -149,6 +183,8 @@ int main(int argc, char** argv) {
         if (window.Open(windowOptions)) {
             if (!LoadStartScene(engine, sceneName))
                 return 2;
+            if (autoplay)
+                content::StartAutoplay(seed);
             auto result = window.Run();
             if (!screenshot.empty() && !result.screenshotWritten) {
                 std::fprintf(stderr, "no screenshot was written (see the log)\n");
@@ -176,37 +212,93 @@ int main(int argc, char** argv) {
 
     if (!LoadStartScene(engine, sceneName))
         return 2;
+    content::AutoplayRecorder* recorder = nullptr;
+    if (autoplay) {
+        content::StartAutoplay(seed);
+        recorder = &content::StartAutoplayRecorder(seconds);
+    }
     ty::HeadlessLoop loop(engine);
     ty::HeadlessRunLimits limits;
     limits.maxSeconds = frames >= 0 ? -1.0 : seconds;
     limits.maxFrames = frames;
-    auto result = loop.Run(limits);
+    content::AutoplayProgress progress(stderr, ::isatty(STDERR_FILENO) == 1, seconds / 60.0);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double gameStart = engine.GetClock().gameNow;
+    std::function<void(int64_t)> beforeFrame;
+    if (autoplay)
+        beforeFrame = [&](int64_t frame) {
+            // A look at the clock every few frames is enough for a line written a few times a second.
+            if (frame % 30 != 0)
+                return;
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double game = engine.GetClock().gameNow - gameStart;
+            if (!progress.Due(game, wall))
+                return;
+            const int level = recorder->Samples().empty() ? 0 : recorder->Samples().back().courseLevel;
+            progress.Print(game, wall, ty::Scenes::ActiveName() + " (level " + std::to_string(level) + ")");
+        };
+    auto result = loop.Run(limits, beforeFrame);
+    progress.Close();
     // A run that ends at its limit ends the application as a quit would, so the course save, the
     // leaderboard and the analytics file keep what the run earned.
     if (!result.quit)
         engine.Quit();
-    if (content::RunMonitor* monitor = content::RunMonitor::Find()) {
-        content::RunSummary summary = monitor->Summary();
-        summary.frames = result.frames;
-        summary.fixedSteps = engine.GetClock().physicsStepIndex;
-        summary.gameSeconds = result.gameSeconds;
-        summary.wallSeconds = result.wallSeconds;
+    content::RunSummary summary;
+    content::RunMonitor* monitor = content::RunMonitor::Find();
+    if (monitor)
+        summary = monitor->Summary();
+    summary.frames = result.frames;
+    summary.fixedSteps = engine.GetClock().physicsStepIndex;
+    summary.gameSeconds = result.gameSeconds;
+    summary.wallSeconds = result.wallSeconds;
+    if (monitor)
         std::printf("%s\n", summary.ToText().c_str());
-        if (!reportFile.empty() && !ty::Files::WriteTextAtomic(reportFile, summary.ToJson())) {
-            std::fprintf(stderr, "the report could not be written to '%s' (see the log)\n",
-                         reportFile.c_str());
-            return 1;
-        }
-    } else {
+    else
         std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n",
                     static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds);
-        if (!reportFile.empty())
+    int exitCode = 0;
+    std::string report = monitor ? summary.ToJson() : std::string();
+    if (recorder) {
+        // The quit above wrote the course's last save: read it back too.
+        recorder->Finish();
+        const double gameMinutes = result.gameSeconds / 60.0;
+        const content::SoakVerdict verdict =
+            content::CheckSoakRules(content::SoakFiguresOf(*recorder, gameMinutes));
+        std::printf(
+            "%s\n",
+            content::AutoplayClosingLine(*recorder, verdict, gameMinutes, result.wallSeconds).c_str());
+        // Without a course open at the end there is no run monitor; the report still holds the run's keys.
+        report = content::AddAutoplayToReport(report.empty() ? summary.ToJson() : report, *recorder, verdict,
+                                              seed, gameMinutes);
+        if (!plotFile.empty()) {
+            char title[160];
+            std::snprintf(title, sizeof title, "Tumbleyard autoplay, seed %llu, %.1f game minutes",
+                          static_cast<unsigned long long>(seed), gameMinutes);
+            if (!ty::Files::WriteTextAtomic(
+                    plotFile, content::EconomyPlotSvg(recorder->Samples(),
+                                                      content::CourseChangesOf(*recorder), title))) {
+                std::fprintf(stderr, "the plot could not be written to '%s' (see the log)\n",
+                             plotFile.c_str());
+                exitCode = 1;
+            }
+        }
+        if (!verdict.Held())
+            exitCode = exitCode ? exitCode : kSoakRuleBroken;
+    }
+    if (!reportFile.empty()) {
+        if (report.empty())
             ty::Log::Warning("--report: scene '{}' has no run monitor; no report written", sceneName);
+        else if (!ty::Files::WriteTextAtomic(reportFile, report)) {
+            std::fprintf(stderr, "the report could not be written to '%s' (see the log)\n",
+                         reportFile.c_str());
+            exitCode = 1;
+        }
     }
     if (stats && result.frames > 0)
         std::printf(
             "stats: headless %.1f frames per second; cpu ms per frame: update %.3f, render submission 0\n",
             result.wallSeconds > 0 ? double(result.frames) / result.wallSeconds : 0.0,
             result.wallSeconds * 1000.0 / double(result.frames));
-    return 0;
+    return exitCode;
 }

@@ -11,7 +11,7 @@ packages=(
   libbullet-dev libglm-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libimgui-dev fonts-dejavu-core nlohmann-json3-dev libspdlog-dev libfmt-dev
   libcli11-dev libcurl4-openssl-dev libstb-dev libsqlite3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libexpat1-dev
   xvfb xauth locales
 )
 

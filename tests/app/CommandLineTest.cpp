@@ -1,11 +1,12 @@
-// The executable itself: command-line values it must refuse, the course a headless run plays, and stop
-// signals in a headless run.
+// The executable itself: command-line values it must refuse, the course a headless run plays, stop
+// signals in a headless run, and an autoplay run's progress, report, plot and exit code.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -50,6 +51,13 @@ TEST(CommandLineTest, RunLengthsThatWouldNeverEndAndAnEmptyDataFolderAreRefused)
         {"--data-dir '" + data.string() + "' --seconds inf", "--seconds"},
         {"--data-dir '" + data.string() + "' --seconds 1e308", "--seconds"},
         {"--data-dir ''", "--data-dir is empty"},
+        {"--data-dir '" + data.string() + "' --minutes 0", "is not a number of game minutes"},
+        {"--data-dir '" + data.string() + "' --minutes -2", "is not a number of game minutes"},
+        {"--data-dir '" + data.string() + "' --minutes nan", "is not a number of game minutes"},
+        {"--data-dir '" + data.string() + "' --minutes inf", "is not a number of game minutes"},
+        {"--data-dir '" + data.string() + "' --minutes 20000", "is not a number of game minutes"},
+        {"--data-dir '" + data.string() + "' --plot '" + (data / "p.svg").string() + "'",
+         "--plot draws an autoplay run"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -167,6 +175,47 @@ TEST(CommandLineTest, AHeadlessRunStopsCleanlyThroughTheQuitPathOnAStopSignal) {
         fs::remove_all(data);
         fs::remove(log);
     }
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandLineTest, AnAutoplayRunShowsItsProgressAndWritesItsReportAndPlot) {
+    const fs::path data = FreshFolder("autoplay");
+    const RunResult run =
+        RunGame("--headless --autoplay --minutes 1.2 --seed 3 --scene course --data-dir '" + data.string() +
+                "' --report '" + (data / "r.json").string() + "' --plot '" + (data / "p.svg").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
+    // Not a terminal: a plain line each game minute, then the closing line with the verdict.
+    EXPECT_NE(run.output.find("autoplay: 1.0 of 1.2 game minutes"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\r'), std::string::npos);
+    EXPECT_NE(run.output.find("autoplay: 1.2 game minutes in"), std::string::npos) << run.output;
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(data / "r.json"), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_TRUE(report.contains("launches")) << "the run summary's keys stay";
+    ASSERT_TRUE(report.contains("autoplay"));
+    EXPECT_EQ(report["autoplay"]["seed"], 3);
+    EXPECT_EQ(report["autoplay"]["courses"].size(), 1u);
+    EXPECT_TRUE(report["autoplay"]["soak"]["held"].get<bool>());
+    const std::string svg = ReadFile(data / "p.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    for (const char* id : {"wallet", "income-per-minute", "run-score", "course-level"})
+        EXPECT_NE(svg.find("id=\"" + std::string(id) + "\""), std::string::npos) << id;
+    fs::remove_all(data);
+}
+
+TEST(CommandLineTest, AnAutoplayRunThatBreaksASoakRuleExitsWithItsOwnCode) {
+    // The shell scene has no course, so nothing is ever saved.
+    const fs::path data = FreshFolder("autoplay-broken");
+    const RunResult run =
+        RunGame("--headless --autoplay --minutes 0.1 --scene shell --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.exitCode, 3) << run.output.substr(0, 3000);
+    EXPECT_NE(run.output.find("broken: saves"), std::string::npos) << run.output;
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ bool FreeMapPoint(const ty::Camera& view, Vec2 point) {
     return InterfaceFreeAt(point) && !SomethingInFront(view, point, ty::Physics::kUnlimited);
 }
 
+// Where a group is brought: left of the middle, so the groups beside it stay clear of the zoom slider and
+// the follow button at the right edge.
+Vec2 Aim(Vec2 min, Vec2 max) {
+    return Vec2(min.x + 0.4f * (max.x - min.x), 0.5f * (min.y + max.y));
+}
+
 ty::SceneObject* PressTarget(MachineGroup& group) {
     for (ty::Transform* child : group.GetTransform().Children()) {
         if (child->GetObject().Get<ty::PressArea>())
@@ -88,6 +94,8 @@ void MachinePlan::OnSceneOpened(int /*scene*/) {
     // The new course's camera starts as the course opens it.
     zoomBefore_ = -1.0f;
     stoppedFollowing_ = false;
+    working_ = false;
+    nextRound_ = -1.0;
 }
 
 MachineGroup* MachinePlan::GroupAt(int index) const {
@@ -183,24 +191,42 @@ bool MachinePlan::TryAct(AutoplayContext& context) {
 
     if (best < 0) {
         target_ = -1;
-        return PutCameraBack(context, *camera);
+        if (PutCameraBack(context, *camera))
+            return true;
+        if (working_) {
+            // A round of purchases is over: the camera follows the figure for a while before the next.
+            working_ = false;
+            nextRound_ = context.gameSeconds + restSeconds;
+        }
+        return false;
+    }
+    if (!working_ && context.gameSeconds < nextRound_)
+        return false;
+    if (!working_) {
+        working_ = true;
+        // Whoever stopped the camera following (a drag, a press on a panel over the map), the round
+        // ends with it following the figure again.
+        stoppedFollowing_ = true;
     }
     if (best != target_) {
         target_ = best;
         drags_ = 0;
+        zoomTaps_ = 0;
     }
     MachineGroup* group = GroupAt(best);
     if (camera->followRagdoll()) {
         // A touch on the map stops the camera following the figure, as it does for a player.
-        stoppedFollowing_ = true;
         return PressOutside(context, *camera);
     }
     const float framing = 1.0f - (framingFieldOfView - camera->minZoom) / (camera->maxZoom - camera->minZoom);
-    if (zoomBefore_ < 0.0f && camera->zoomSlider &&
+    // A tap the slider missed is tried again.
+    if (zoomTaps_ < kMostZoomTaps && camera->zoomSlider &&
         camera->mapCamera->FieldOfView() < framingFieldOfView - 1.0f) {
         const float before = camera->zoomSlider->NormalizedValue();
         if (SetZoom(context, *camera, framing)) {
-            zoomBefore_ = before;
+            ++zoomTaps_;
+            if (zoomBefore_ < 0.0f)
+                zoomBefore_ = before;
             return true;
         }
     }
@@ -259,7 +285,7 @@ bool MachinePlan::Frame(AutoplayContext& context, const Vec3& world, MapDragCont
     if (point.z <= 0.0f || !(pointsPerMetre > 0.0f) || !(metresPerPoint > 0.0f))
         return false;
     // The camera moves with the finger, so the group moves against it on the screen.
-    Vec2 finger = (Vec2(point) - 0.5f * (min + max)) / (pointsPerMetre * metresPerPoint);
+    Vec2 finger = (Vec2(point) - Aim(min, max)) / (pointsPerMetre * metresPerPoint);
     const ty::Rect area = DragArea(camera);
     const Vec2 longest = kLongestDrag * (area.max - area.min);
     finger = glm::clamp(finger, -longest, longest);
@@ -269,9 +295,38 @@ bool MachinePlan::Frame(AutoplayContext& context, const Vec3& world, MapDragCont
     for (const float step : {0.0f, 1.0f, -1.0f, 2.0f, -2.0f}) {
         const Vec2 from = start + across * (step * kStepAside);
         const Vec2 to = from + finger;
-        if (!area.Contains(from) || !area.Contains(to) || !FreeMapPoint(view, from))
+        if (!area.Contains(from) || !area.Contains(to) || !FreeMapPoint(view, from) || GroupBehind(from))
             continue;
         return context.pointer.Drag(from, to, kDragFrames, kDragHoldFrames);
+    }
+    return false;
+}
+
+bool MachinePlan::GroupBehind(Vec2 point) const {
+    const ty::Camera* view =
+        MapDragController::Instance ? MapDragController::Instance->mapCamera.Get() : nullptr;
+    if (!view)
+        return false;
+    for (int i = 0; size_t(i) < kMostGroups; ++i) {
+        MachineGroup* group = GroupAt(i);
+        if (!group)
+            break;
+        ty::SceneObject* target = group->GetObject().IsActiveInTree() ? PressTarget(*group) : nullptr;
+        if (!target)
+            continue;
+        const ty::PressArea& area = *target->Get<ty::PressArea>();
+        const Vec3 half = 0.5f * area.Size();
+        Vec2 min(1e9f), max(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local =
+                area.Center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                     corner & 4 ? half.z : -half.z);
+            const Vec2 at(view->WorldToScreen(target->GetTransform().PointToWorld(local)));
+            min = glm::min(min, at);
+            max = glm::max(max, at);
+        }
+        if (point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y)
+            return true;
     }
     return false;
 }
@@ -284,7 +339,7 @@ bool MachinePlan::PressOutside(AutoplayContext& context, const MapDragController
     for (const float down : {0.05f, 0.15f, 0.25f}) {
         for (const float across : {0.5f, 0.2f, 0.8f}) {
             const Vec2 at(min.x + across * (max.x - min.x), max.y - down * (max.y - min.y));
-            if (FreeMapPoint(*camera.mapCamera, at))
+            if (FreeMapPoint(*camera.mapCamera, at) && !GroupBehind(at))
                 return context.pointer.Tap(at);
         }
     }
@@ -295,6 +350,7 @@ bool MachinePlan::PutCameraBack(AutoplayContext& context, MapDragController& cam
     if (zoomBefore_ >= 0.0f) {
         const float before = zoomBefore_;
         zoomBefore_ = -1.0f;
+        zoomTaps_ = 0;
         if (SetZoom(context, camera, before))
             return true;
     }
@@ -330,7 +386,7 @@ bool MachinePlan::SetZoom(AutoplayContext& context, MapDragController& camera, f
             at.x = track.max.x - share * (track.max.x - track.min.x);
             break;
     }
-    if (!TopmostAt(slider->GetObject(), at))
+    if (!TopmostAt(slider->GetObject(), at) || GroupBehind(at))
         return false;
     return context.pointer.Tap(at);
 }
@@ -339,6 +395,8 @@ bool MachinePlan::PressFollow(AutoplayContext& context, MapDragController& camer
     const ty::SceneObject* label =
         camera.notFollowImage ? camera.notFollowImage.Get() : camera.followImage.Get();
     ty::Button* button = label ? label->FindInParents<ty::Button>() : nullptr;
+    if (!button || GroupBehind(WidgetCentre(button->GetObject())))
+        return false;
     return PressIfReady(context.pointer, button);
 }
 

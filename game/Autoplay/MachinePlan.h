@@ -10,6 +10,9 @@
 // machine purchase and the wallet holds its price (or will within `reachSeconds` of the machines' income),
 // the plan leaves the money to the upgrade plan.
 //
+// Purchases come in rounds: the plan buys while something worth it can be paid, puts the camera back,
+// and leaves the machines alone for `restSeconds`.
+//
 // One gesture per turn; what the plan is in the middle of is a small state kept between turns. Nothing is
 // bought while the bot saves for the next course.
 #pragma once
@@ -44,6 +47,9 @@ class MachinePlan : public AutoplayPlan {
     float endMargin = 40.0f;
     // Seconds of the machines' income the plan waits for an upgrade row that pays back sooner.
     float reachSeconds = 60.0f;
+    // Game seconds between two rounds of purchases, while the camera follows the figure (and the hazards
+    // get the turn and the money).
+    float restSeconds = 20.0f;
     // Game seconds a group whose every press point is hidden behind a hazard is left alone.
     float blockedSeconds = 30.0f;
     // Drags allowed to bring one group on screen before the plan gives up on it for a while.
@@ -58,6 +64,7 @@ class MachinePlan : public AutoplayPlan {
 
   private:
     static constexpr size_t kMostGroups = 16;
+    static constexpr int kMostZoomTaps = 3;
 
     // The best purchase now, or -1.
     int BestGroup(const AutoplayContext& context, Purchase& purchase) const;
@@ -73,6 +80,9 @@ class MachinePlan : public AutoplayPlan {
     bool PutCameraBack(AutoplayContext& context, MapDragController& camera);
     bool SetZoom(AutoplayContext& context, MapDragController& camera, float value);
     bool PressFollow(AutoplayContext& context, MapDragController& camera);
+    // Whether a shown group stands behind the screen point: a press there on the interface would reach
+    // the group as well and open its menu.
+    bool GroupBehind(ty::Vec2 point) const;
 
     SceneLookup<UpgradeMenu> upgradeMenu_;
     std::array<double, kMostGroups> blockedUntil_{};
@@ -80,6 +90,10 @@ class MachinePlan : public AutoplayPlan {
     int drags_ = 0;
     // What the plan changed and has to put back.
     float zoomBefore_ = -1.0f;
+    int zoomTaps_ = 0;
+    // A round of purchases is under way; the next may start at nextRound_.
+    bool working_ = false;
+    double nextRound_ = -1.0;
     bool stoppedFollowing_ = false;
 };
 

@@ -11,18 +11,22 @@
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/PlayerNotices.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/services/LocalConsentPlatform.h"
 #include "engine/services/Service.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/Autoplay/AutoplayBot.h"
 #include "game/Autoplay/DoubleIncomePlan.h"
 #include "game/Autoplay/MachinePlan.h"
 #include "game/Autoplay/NextCoursePlan.h"
 #include "game/Autoplay/PanelPlan.h"
 #include "game/Autoplay/UpgradePlan.h"
+#include "game/Autoplay/WidgetPress.h"
 #include "game/Economy/DoubleIncomeManager.h"
 #include "game/Economy/MachineGroup.h"
 #include "game/Economy/MachineYard.h"
@@ -197,6 +201,33 @@ TEST_F(EconomyPlansTest, WithTheMachinesReadyAndThePriceInTheWalletItMovesOnAndP
 
     // It keeps playing there: the new course's opening wallet buys its first group.
     ASSERT_TRUE(RunUntil([] { return Group(0).Group()->isUnlocked; }, 60.0));
+}
+
+TEST_F(EconomyPlansTest, TheRatingPromptIsPutAwayWithNotNow) {
+    ty::Settings().SetInt(content::kRatingPromptTestKey, 1);
+    StartGame();
+    ASSERT_TRUE(RunUntil([] { return ShownCanvas("Review prompt") != nullptr; }, 10.0))
+        << "the prompt asked for";
+    ASSERT_TRUE(RunUntil([] { return ShownCanvas("Review prompt") == nullptr; }, 10.0)) << "and put away";
+    EXPECT_GE(panels->answered, 2) << "the consent form and the prompt";
+}
+
+TEST_F(EconomyPlansTest, AnInterstitialIsClosedAsSoonAsItsCloseControlShows) {
+    ReachFirstCourse();
+    auto closeShown = [] {
+        ty::Canvas* panel = ShownCanvas("Interstitial panel");
+        ty::Button* close = panel ? FindButton(panel->GetTransform(), "Close") : nullptr;
+        return close && close->GetObject().IsActiveInTree();
+    };
+    ASSERT_TRUE(RunUntil(closeShown, 120.0)) << "the schedule shows an interstitial within its interval";
+    int frames = 0;
+    while (ShownCanvas("Interstitial panel") && frames < 600) {
+        RunFrames(1);
+        ++frames;
+    }
+    // Left alone it would close itself after five seconds (300 frames).
+    EXPECT_LT(frames, 60) << "closed by the bot's finger while the game stood still";
+    EXPECT_FLOAT_EQ(ty::Time::Scale(), 1.0f);
 }
 
 }  // namespace

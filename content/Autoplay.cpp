@@ -1,7 +1,14 @@
 #include "content/Autoplay.h"
 
+#include <memory>
+
 #include "engine/core/SceneObject.h"
 #include "game/Autoplay/AutoplayBot.h"
+#include "game/Autoplay/DoubleIncomePlan.h"
+#include "game/Autoplay/MachinePlan.h"
+#include "game/Autoplay/NextCoursePlan.h"
+#include "game/Autoplay/PanelPlan.h"
+#include "game/Autoplay/UpgradePlan.h"
 
 namespace content {
 
@@ -11,6 +18,11 @@ KestroGames::Autoplay::AutoplayBot& StartAutoplay(uint64_t seed) {
     AutoplayBot& bot = object.Add<AutoplayBot>();
     bot.Seed(seed);
     // Plans, first asked first: panels that stand in the way, then moving on, then spending.
+    bot.AddPlan(std::make_shared<PanelPlan>());
+    bot.AddPlan(std::make_shared<NextCoursePlan>());
+    bot.AddPlan(std::make_shared<MachinePlan>());
+    bot.AddPlan(std::make_shared<UpgradePlan>());
+    bot.AddPlan(std::make_shared<DoubleIncomePlan>());
     return bot;
 }
 

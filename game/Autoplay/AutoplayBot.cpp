@@ -32,14 +32,17 @@ void AutoplayBot::OnFrame() {
         for (auto& plan : plans_)
             plan->OnSceneOpened(scene);
         scene_ = scene;
-        nextThink_ = ty::Time::NowPrecise() + thinkSeconds;
+        nextThink_ = thinkClock_ + thinkSeconds;
     }
+    // While the game stands still (an ad sets the time scale to 0) the bot keeps looking by the real
+    // clock: the panel that stopped the game waits for its press.
+    thinkClock_ += ty::Time::Scale() > 0.0f ? double(ty::Time::Delta()) : double(ty::Time::RealDelta());
     pointer_.Update(ty::Input::State());
-    const double now = ty::Time::NowPrecise();
-    if (pointer_.Busy() || now < nextThink_)
+    if (pointer_.Busy() || thinkClock_ < nextThink_)
         return;
-    nextThink_ = now + thinkSeconds;
-    AutoplayContext context{.pointer = pointer_, .random = random_, .gameSeconds = now, .scene = scene};
+    nextThink_ = thinkClock_ + thinkSeconds;
+    AutoplayContext context{
+        .pointer = pointer_, .random = random_, .gameSeconds = ty::Time::NowPrecise(), .scene = scene};
     for (auto& plan : plans_) {
         if (plan->TryAct(context)) {
             ++plan->actions;

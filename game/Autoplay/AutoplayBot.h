@@ -18,7 +18,8 @@ class AutoplayBot : public ty::Component {
     static AutoplayBot* Instance;
 
     // Game seconds between two looks at the game when nothing is being done: a player's pace, and few
-    // enough looks that thinking costs nothing next to the physics.
+    // enough looks that thinking costs nothing next to the physics. While the game is stopped (time scale
+    // 0) real seconds count instead.
     float thinkSeconds = 0.5f;
 
     void Seed(uint64_t seed) { random_.Seed(seed); }
@@ -35,6 +36,8 @@ class AutoplayBot : public ty::Component {
     std::vector<std::shared_ptr<AutoplayPlan>> plans_;
     ScriptedPointer pointer_;
     ty::Random random_{1};
+    // Game seconds, and real seconds while the game is stopped.
+    double thinkClock_ = 0.0;
     double nextThink_ = 0.0;
     int scene_ = -1;
 };

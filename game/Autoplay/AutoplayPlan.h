@@ -22,6 +22,9 @@ struct AutoplayContext {
     double gameSeconds = 0.0;
     // The build index of the scene that is open.
     int scene = -1;
+    // Set during a turn by the plan that moves on to the next course once nothing but money is missing
+    // for it: the plans after it buy nothing then.
+    bool savingForNextCourse = false;
 };
 
 class AutoplayPlan {

@@ -17,6 +17,7 @@
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleSettings.h"
 #include "game/Course/Ragdoll.h"
+#include "game/Economy/ProductionManager.h"
 #include "game/HighScore.h"
 #include "game/SaveLoad/Player.h"
 
@@ -38,15 +39,20 @@ void RunMonitor::OnEnabled() {
         EndRun();
     });
     KestroGames::Player::OnPlayerMoneyChangedAmount.Add(this, [this](float amount) {
-        // Coins are the only gains in a course run; spending shows as a negative change.
+        // Spending shows as a negative change; machine pay is taken back out below.
         if (amount > 0.0f)
             coinsPaid += amount;
+    });
+    KestroGames::ProductionManager::OnMachinePaid.Add(this, [this](float amount) {
+        machinesPaid += amount;
+        coinsPaid -= amount;
     });
 }
 
 void RunMonitor::OnDisabled() {
     Ragdoll::OnRagdollReset.Remove(this);
     KestroGames::Player::OnPlayerMoneyChangedAmount.Remove(this);
+    KestroGames::ProductionManager::OnMachinePaid.Remove(this);
 }
 
 void RunMonitor::FindHazards() {
@@ -149,6 +155,7 @@ RunSummary RunMonitor::Summary() const {
     s.runsToFloor = runsToFloor;
     s.bestRunScore = bestRunScore;
     s.coinsPaid = coinsPaid;
+    s.machinesPaid = machinesPaid;
     if (Ragdoll* ragdoll = Ragdoll::Instance.Get())
         s.launches = ragdoll->launches;
     if (KestroGames::Player* player = KestroGames::Player::Instance.Get())
@@ -178,6 +185,7 @@ std::string RunSummary::ToJson() const {
     j["resets"] = resets;
     j["runsToFloor"] = runsToFloor;
     j["coinsPaid"] = coinsPaid;
+    j["machinesPaid"] = machinesPaid;
     j["money"] = money;
     j["walletGrowth"] = walletGrowth;
     j["highScore"] = highScore;
@@ -203,11 +211,12 @@ std::string RunSummary::ToText() const {
         line, sizeof line,
         "frames %lld, fixed steps %llu, game seconds %.2f, wall seconds %.3f, launches %d, resets %d "
         "(%d to the floor), "
-        "coins paid %.0f, money %.0f (grew by %.0f), high score %d (best ended run %d), figure y %.2f..%.2f, "
+        "coins paid %.0f, machines paid %.0f, money %.0f (grew by %.0f), high score %d (best ended run %d), "
+        "figure y %.2f..%.2f, "
         "non-finite %llu, held resets %d, out of bounds %d, longest run %.1f s",
         static_cast<long long>(frames), static_cast<unsigned long long>(fixedSteps), gameSeconds, wallSeconds,
-        launches, resets, runsToFloor, coinsPaid, money, walletGrowth, highScore, bestRunScore, ragdollMinY,
-        ragdollMaxY, static_cast<unsigned long long>(nanDetected), heldResets, outOfBounds,
+        launches, resets, runsToFloor, coinsPaid, machinesPaid, money, walletGrowth, highScore, bestRunScore,
+        ragdollMinY, ragdollMaxY, static_cast<unsigned long long>(nanDetected), heldResets, outOfBounds,
         longestRunSeconds);
     std::string text = line;
     if (!hazardHits.empty()) {

@@ -36,7 +36,9 @@ struct RunSummary {
     int resets = 0;
     // Runs (launch to reset) in which the hips came down to the landing floor: the whole course was run.
     int runsToFloor = 0;
+    // The figure's coins (and the refunds of deleted hazards); the machines' pay is counted apart.
     double coinsPaid = 0.0;
+    double machinesPaid = 0.0;
     double money = 0.0;
     // What the wallet gained since the watch began (it may start with a saved amount).
     double walletGrowth = 0.0;
@@ -78,6 +80,7 @@ class RunMonitor : public ty::Component {
 
     int resets = 0;
     double coinsPaid = 0.0;
+    double machinesPaid = 0.0;
     float minY = 0.0f, maxY = 0.0f;
     bool sawFigure = false;
     int runsToFloor = 0;

@@ -77,7 +77,9 @@ float ProductionManager::EarningsForType(ProductionType type) {
 
 void ProductionManager::EarnMoney(MoneyAccount& account, float amount) {
     SoundManager::EarnMoney();
+    const float before = account.Money();
     account.ChangeMoney(amount, true);
+    OnMachinePaid.Raise(account.Money() - before);
 }
 
 bool ProductionManager::Unlock(size_t index, MoneyAccount& account) {

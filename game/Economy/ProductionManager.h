@@ -6,6 +6,8 @@
 // one on an object of its own; the last one to wake is Instance. It works as well on no object (tests).
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,9 @@ class ProductionManager : public ty::Component {
     float EarningsForType(ProductionType type);
     // Pays `amount` in with the earn-money sound; the double-income bonus applies.
     static void EarnMoney(MoneyAccount& account, float amount);
+    // What a machine payment put in the wallet (after the double-income bonus), so a watcher can tell
+    // machine income from the figure's coins.
+    static inline ty::Event<float> OnMachinePaid;
 
     // Buys group `index` and, when bought, shows every group from index 1 on. Both keep a purchase.
     bool Unlock(size_t index, MoneyAccount& account);

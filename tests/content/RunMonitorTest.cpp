@@ -7,7 +7,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/Ragdoll.h"
+#include "game/Economy/PlayerMoneyAccount.h"
+#include "game/Economy/ProductionManager.h"
 #include "game/HighScore.h"
+#include "game/SaveLoad/Player.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -43,6 +46,19 @@ TEST_F(RunMonitorTest, CoinsPaidInTheFrameThatEndsTheRunCountInItsScore) {
     ASSERT_EQ(monitor.resets, 1);
     EXPECT_EQ(score.highScore, 3);
     EXPECT_EQ(monitor.bestRunScore, 3) << "the run's last coins are part of its score";
+}
+
+TEST_F(RunMonitorTest, MachinePayIsCountedApartFromTheFiguresCoins) {
+    auto& player = ty::SceneObject::Create("profile").Add<KestroGames::Player>();
+    auto& monitor = ty::SceneObject::Create("Run monitor").Add<RunMonitor>();
+    RunFrames(1);
+    KestroGames::PlayerMoneyAccount wallet(&player);
+    KestroGames::ProductionManager::EarnMoney(wallet, 40.0f);
+    player.ChangeMoney(7.0f, true);    // a coin
+    player.ChangeMoney(-20.0f, true);  // a purchase
+    EXPECT_DOUBLE_EQ(monitor.machinesPaid, 40.0);
+    EXPECT_DOUBLE_EQ(monitor.coinsPaid, 7.0);
+    EXPECT_DOUBLE_EQ(monitor.Summary().machinesPaid, 40.0);
 }
 
 // A hazard that acts on the figure in a physics step (without a counted hit) and takes itself off the

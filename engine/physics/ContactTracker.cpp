@@ -35,6 +35,18 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
     out.separation = pt.getDistance();
 }
 
+// The second side of a pair reads the same report turned round: the colliders swapped, the normals and the
+// relative velocity reversed.
+[[gnu::always_inline]] inline void TurnRound(Contact& contact, Collider& a, Collider& b,
+                                             std::span<const ContactPoint> run, const Vec3& relativeVelocity) {
+    contact.thisCollider = &b;
+    contact.otherCollider = &a;
+    contact.otherBody = a.AttachedBody();
+    contact.otherObject = &a.GetObject();
+    contact.points = ContactPoints(run, -1.0f);
+    contact.relativeVelocity = -relativeVelocity;
+}
+
 }  // namespace
 
 ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapacity) {
@@ -447,6 +459,25 @@ void ContactTracker::Compare() {
     }
 }
 
+// Most of a step's reports: a solid stay, its whole way to the components inlined here.
+[[gnu::always_inline]] inline void ContactTracker::DeliverStay(Pair& pair, const ContactPoint* points) {
+    Collider& a = *pair.a;
+    Collider& b = *pair.b;
+    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
+    Contact contact;
+    contact.thisCollider = &a;
+    contact.otherCollider = &b;
+    contact.otherBody = b.AttachedBody();
+    contact.otherObject = &b.GetObject();
+    contact.points = ContactPoints(run, 1.0f);
+    contact.relativeVelocity = pair.relativeVelocity;
+    SendStay(a, contact);
+    if (pair.dead)
+        return;
+    TurnRound(contact, a, b, run, pair.relativeVelocity);
+    SendStay(b, contact);
+}
+
 void ContactTracker::Drain() {
     // Reports queued by the callbacks themselves (ends of colliders leaving) join the end of the list.
     for (size_t k = 0; k < pending_.size(); ++k) {
@@ -464,6 +495,13 @@ void ContactTracker::Drain() {
         }
         if (e.kind != Kind::End && p->dead)
             continue;  // a collider left the simulation earlier in this pass
+        if (e.kind == Kind::Stay && !p->trigger) {
+            // Velocities before the step, as a pair read afresh carries them.
+            if (e.source == Source::Resting)
+                p->relativeVelocity = PreStepVelocity(*p->a) - PreStepVelocity(*p->b);
+            DeliverStay(*p, points);
+            continue;
+        }
         if (e.kind == Kind::Begin)
             p->delivered = true;
         // Velocities before the step, as a pair read afresh carries them.
@@ -564,31 +602,25 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const ContactPoint* points, 
         SendTrigger(which, b, a);
         return;
     }
+    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
+    // One report, seen from a first; turned round in place for b once a's components have read it.
+    Contact contact;
+    contact.thisCollider = &a;
+    contact.otherCollider = &b;
+    contact.otherBody = b.AttachedBody();
+    contact.otherObject = &b.GetObject();
+    contact.points = ContactPoints(run, 1.0f);
+    contact.relativeVelocity = pair.relativeVelocity;
     const auto which = kind == Kind::Begin  ? SolidReport::Begin
                        : kind == Kind::Stay ? SolidReport::Stay
                                             : SolidReport::End;
-    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
-    Contact seenFromA;
-    seenFromA.thisCollider = &a;
-    seenFromA.otherCollider = &b;
-    seenFromA.otherBody = b.AttachedBody();
-    seenFromA.otherObject = &b.GetObject();
-    seenFromA.points = ContactPoints(run, 1.0f);
-    seenFromA.relativeVelocity = pair.relativeVelocity;
-    SendSolid(which, a, seenFromA);
+    SendSolid(which, a, contact);
     if (kind != Kind::End && pair.dead)
         return;
     if (checkHandles && !alive())
         return;
-    // The second side reads the same points with the normals turned round.
-    Contact seenFromB;
-    seenFromB.thisCollider = &b;
-    seenFromB.otherCollider = &a;
-    seenFromB.otherBody = a.AttachedBody();
-    seenFromB.otherObject = &a.GetObject();
-    seenFromB.points = ContactPoints(run, -1.0f);
-    seenFromB.relativeVelocity = -pair.relativeVelocity;
-    SendSolid(which, b, seenFromB);
+    TurnRound(contact, a, b, run, pair.relativeVelocity);
+    SendSolid(which, b, contact);
 }
 
 void ContactTracker::Forget(const Collider& collider) {

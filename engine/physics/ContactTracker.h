@@ -123,6 +123,7 @@ class ContactTracker {
     void Settle();
     bool WantsStay(const Pair& pair) const;
     void Deliver(Kind kind, Pair& pair, const ContactPoint* points, bool checkHandles);
+    void DeliverStay(Pair& pair, const ContactPoint* points);
     bool LiveResting(const RestingPair& r) const;
     void ReportFull();
 

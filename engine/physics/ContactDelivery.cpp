@@ -17,8 +17,8 @@ void BroadcastEnd(SceneObject& object, uint8_t hook, Call call) {
     if (!(object.ContactHooks() & hook))
         return;
     const Handle handle = object.GetHandle();
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        Component& c = *object.Components()[i];
+    for (size_t i = 0; i < object.ContactListeners().size(); ++i) {
+        Component& c = *object.ContactListeners()[i];
         if ((c.ContactHooks() & hook) && c.HasWoken() && c.IsEnabled())
             call(c);
         if (!HandleTable::Lookup(handle))

@@ -38,17 +38,18 @@ inline bool OnItsWayOut(const SceneObject& object) {
 }
 
 // Begins and stays reach enabled components of live objects; an object waiting to be destroyed hears
-// nothing more. Objects are freed only at the end of a frame, so the list stays; it may grow inside a call.
+// nothing more. Objects are freed only at the end of a frame, so the list of listeners stays; it may grow
+// inside a call.
 // The object's way out is asked once, and again only after a call (which may have queued its destroy),
 // not once per component.
 template <typename Call>
 [[gnu::always_inline]] inline void BroadcastUntilEnd(SceneObject& object, uint8_t hook, Call call) {
     if (!(object.ContactHooks() & hook) || OnItsWayOut(object))
         return;
-    const auto& components = object.Components();
+    const auto& listeners = object.ContactListeners();
     bool called = false;
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        Component& c = *listeners[i];
         if (!(c.ContactHooks() & hook) || !c.IsActiveAndEnabled() || c.IsOwnDestroyQueued())
             continue;
         if (called && OnItsWayOut(object))

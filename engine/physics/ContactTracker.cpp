@@ -154,17 +154,18 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 }
 
 // A resting pair's manifold is confirmed untouched by the same marks ScanSimple checks before copying a
-// sleeping manifold's points, and by the resting entry pointing back at it.
-bool ContactTracker::StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
+// sleeping manifold's points, and by the resting entry pointing back at it. Inlined: asked for every resting
+// pair every step.
+[[gnu::always_inline]] inline bool ContactTracker::StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
                                   uint32_t index) {
     if (memo.resting >= resting_.size())
         return false;
     RestingPair& r = resting_[memo.resting];
     const btCollisionObject* o0 = manifold.getBody0();
     const btCollisionObject* o1 = manifold.getBody1();
+    // The memo's own manifold is the entry's: a resting memo is never rewritten.
     if (r.manifold != &manifold || r.pair.memo != index || r.pair.dead || count != memo.count ||
-        memo.manifold != &manifold || memo.object0 != o0 || memo.object1 != o1 || o0->isActive() ||
-        o1->isActive())
+        memo.object0 != o0 || memo.object1 != o1 || o0->isActive() || o1->isActive())
         return false;
     const btManifoldPoint& first = manifold.getContactPoint(0);
     if (first.getLifeTime() != memo.lifeTime0 || first.getDistance() != memo.distance0)
@@ -353,7 +354,7 @@ void ContactTracker::SortAndMerge() {
     std::swap(current_.pairs, merged_);
 }
 
-bool ContactTracker::WantsStay(const Pair& pair) const {
+[[gnu::always_inline]] inline bool ContactTracker::WantsStay(const Pair& pair) const {
     const uint8_t hook = pair.trigger ? kHookTriggerStay : kHookContactStay;
     return ((AudienceHooks(*pair.a) | AudienceHooks(*pair.b)) & hook) != 0;
 }

@@ -359,6 +359,12 @@ void ContactTracker::SortAndMerge() {
     return ((AudienceHooks(*pair.a) | AudienceHooks(*pair.b)) & hook) != 0;
 }
 
+[[gnu::always_inline]] inline bool ContactTracker::RestingWantsStay(Pair& pair) const {
+    if (!pair.heard)
+        pair.heard = WantsStay(pair);
+    return pair.heard;
+}
+
 // Inlined: called for every pair every step.
 [[gnu::always_inline]] inline void ContactTracker::Queue(Kind kind, Source source, uint32_t index) {
     if (pending_.size() == pending_.capacity()) {
@@ -392,7 +398,7 @@ void ContactTracker::Compare() {
                 restingChanged_ = true;
             } else if (rest.seen == step_) {
                 rest.kept = step_;
-                if (WantsStay(rest.pair))
+                if (RestingWantsStay(rest.pair))
                     Queue(Kind::Stay, Source::Resting, uint32_t(r));
             } else {
                 restingChanged_ = true;
@@ -417,7 +423,7 @@ void ContactTracker::Compare() {
             const bool here = rest.seen == step_ && !inN && !inB;
             if (here) {
                 rest.kept = step_;
-                if (WantsStay(rest.pair))
+                if (RestingWantsStay(rest.pair))
                     Queue(Kind::Stay, Source::Resting, uint32_t(r));
                 ++r;
                 continue;

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Contact.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
 
 namespace ty {
@@ -39,9 +39,8 @@ inline bool OnItsWayOut(const SceneObject& object) {
 
 // Begins and stays reach enabled components of live objects; an object waiting to be destroyed hears
 // nothing more. Objects are freed only at the end of a frame, so the list of listeners stays; it may grow
-// inside a call.
-// The object's way out is asked once, and again only after a call (which may have queued its destroy),
-// not once per component.
+// inside a call. The object's way out is asked once, and again only after a call (which may have queued its
+// destroy), not once per component.
 template <typename Call>
 [[gnu::always_inline]] inline void BroadcastUntilEnd(SceneObject& object, uint8_t hook, Call call) {
     if (!(object.ContactHooks() & hook) || OnItsWayOut(object))
@@ -65,9 +64,9 @@ template <typename Call>
     SceneObject& own = self.GetObject();
     const auto call = [&contact](Component& c) { c.OnContactStay(contact); };
     BroadcastUntilEnd(own, kHookContactStay, call);
+    // Read after the calls: a pass changes no collider's body (attaching waits for the next step).
     if (const RigidBody* body = self.AttachedBody(); body && &body->GetObject() != &own)
         BroadcastUntilEnd(body->GetObject(), kHookContactStay, call);
 }
-void SendTrigger(TriggerReport report, Collider& self, Collider& other);
 
 }  // namespace ty

@@ -38,7 +38,8 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
 // The second side of a pair reads the same report turned round: the colliders swapped, the normals and the
 // relative velocity reversed.
 [[gnu::always_inline]] inline void TurnRound(Contact& contact, Collider& a, Collider& b,
-                                             std::span<const ContactPoint> run, const Vec3& relativeVelocity) {
+                                             std::span<const ContactPoint> run,
+                                             const Vec3& relativeVelocity) {
     contact.thisCollider = &b;
     contact.otherCollider = &a;
     contact.otherBody = a.AttachedBody();
@@ -156,8 +157,9 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 // A resting pair's manifold is confirmed untouched by the same marks ScanSimple checks before copying a
 // sleeping manifold's points, and by the resting entry pointing back at it. Inlined: asked for every resting
 // pair every step.
-[[gnu::always_inline]] inline bool ContactTracker::StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
-                                  uint32_t index) {
+[[gnu::always_inline]] inline bool ContactTracker::StillResting(const btPersistentManifold& manifold,
+                                                                int count, ManifoldMemo& memo,
+                                                                uint32_t index) {
     if (memo.resting >= resting_.size())
         return false;
     RestingPair& r = resting_[memo.resting];

@@ -103,6 +103,8 @@ SceneObject& ObjectRegistry::Clone(const SceneObject& original) {
             copy->contactHooks_ = c.contactHooks_;
             copy->stepHooks_ = c.stepHooks_;
             copies[i]->contactHooks_ |= c.contactHooks_;
+            if (c.contactHooks_)
+                copies[i]->contactListeners_.push_back(copy.get());
             copies[i]->components_.push_back(std::move(copy));
         }
     }
@@ -207,6 +209,8 @@ void ObjectRegistry::FlushDestroys() {
                 live_[size_t(c->liveIndex_)] = nullptr;
                 liveDirty_ = true;
             }
+            auto& listeners = owner.contactListeners_;
+            listeners.erase(std::remove(listeners.begin(), listeners.end(), c), listeners.end());
             auto& list = owner.components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
         }

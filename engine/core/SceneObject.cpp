@@ -116,6 +116,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, Component::Copier
     c.owner_ = this;
     c.copier_ = copier;
     contactHooks_ |= c.contactHooks_;
+    if (c.contactHooks_)
+        contactListeners_.push_back(&c);
     components_.push_back(std::move(component));
     if (IsActiveInTree())
         Engine::Current().Objects().WakeComponent(c);

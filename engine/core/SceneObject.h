@@ -71,6 +71,9 @@ class SceneObject final : public Object {
     void FindAllInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The components whose type overrides a contact or trigger hook, in the order of Components(): the
+    // physics layer walks these for every report rather than every component.
+    const std::vector<Component*>& ContactListeners() const { return contactListeners_; }
 
     // Engine internals.
     void OnParentChanged(bool wasActiveInTree);
@@ -98,6 +101,7 @@ class SceneObject final : public Object {
     int registryIndex_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> contactListeners_;
 };
 
 // Copies a whole hierarchy with its components; Refs inside the copy that pointed into the original now

@@ -16,7 +16,7 @@ void Transform::Touch() {
     version_ = ++nextVersion;
 }
 
-uint64_t Transform::Version() const {
+uint64_t Transform::VersionUnderParents() const {
     uint64_t v = version_;
     for (Transform* p = parent_; p; p = p->parent_)
         v = std::max(v, p->version_);

@@ -73,13 +73,15 @@ class Transform final : public Object {
     bool IsChildOf(const Transform& ancestor) const;
     int SiblingIndex() const;
 
-    // Bumped on every change of this transform or of any parent's; readers cache against it.
-    uint64_t Version() const;
+    // Bumped on every change of this transform or of any parent's; readers cache against it. Inline for a
+    // root: the physics layer asks every collider's every step.
+    uint64_t Version() const { return parent_ ? VersionUnderParents() : version_; }
 
   private:
     friend class SceneObject;
     friend class ObjectRegistry;
     void Touch();
+    uint64_t VersionUnderParents() const;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

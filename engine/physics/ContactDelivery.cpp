@@ -10,32 +10,6 @@ namespace ty {
 
 namespace {
 
-// The one place that decides whether an object is on its way out (it or a parent is queued for destroy).
-bool OnItsWayOut(const SceneObject& object) {
-    return object.IsGoingAway();
-}
-
-// Begins and stays reach enabled components of live objects; an object waiting to be destroyed hears
-// nothing more. Objects are freed only at the end of a frame, so the list stays; it may grow inside a call.
-// The object's way out is asked once, and again only after a call (which may have queued its destroy),
-// not once per component.
-template <typename Call>
-void Broadcast(SceneObject& object, uint8_t hook, Call call) {
-    if (!(object.ContactHooks() & hook) || OnItsWayOut(object))
-        return;
-    const auto& components = object.Components();
-    bool called = false;
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        if (!(c.ContactHooks() & hook) || !c.IsActiveAndEnabled() || c.IsOwnDestroyQueued())
-            continue;
-        if (called && OnItsWayOut(object))
-            return;
-        call(c);
-        called = true;
-    }
-}
-
 // The end of a contact also reaches components whose object is just going away (that is how a collider
 // being destroyed tells its partners and itself).
 template <typename Call>
@@ -43,8 +17,8 @@ void BroadcastEnd(SceneObject& object, uint8_t hook, Call call) {
     if (!(object.ContactHooks() & hook))
         return;
     const Handle handle = object.GetHandle();
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        Component& c = *object.Components()[i];
+    for (size_t i = 0; i < object.ContactListeners().size(); ++i) {
+        Component& c = *object.ContactListeners()[i];
         if ((c.ContactHooks() & hook) && c.HasWoken() && c.IsEnabled())
             call(c);
         if (!HandleTable::Lookup(handle))
@@ -53,7 +27,7 @@ void BroadcastEnd(SceneObject& object, uint8_t hook, Call call) {
 }
 
 template <typename Call>
-void SendToAudience(Collider& self, uint8_t hook, bool ending, Call call) {
+[[gnu::always_inline]] inline void SendToAudience(Collider& self, uint8_t hook, bool ending, Call call) {
     SceneObject& own = self.GetObject();
     const RigidBody* body = self.AttachedBody();
     SceneObject* bodyObject = body && &body->GetObject() != &own ? &body->GetObject() : nullptr;
@@ -64,9 +38,9 @@ void SendToAudience(Collider& self, uint8_t hook, bool ending, Call call) {
             BroadcastEnd(*bodyObject, hook, call);
         return;
     }
-    Broadcast(own, hook, call);
+    BroadcastUntilEnd(own, hook, call);
     if (bodyObject)
-        Broadcast(*bodyObject, hook, call);
+        BroadcastUntilEnd(*bodyObject, hook, call);
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
     out.separation = pt.getDistance();
 }
 
+// The second side of a pair reads the same report turned round: the colliders swapped, the normals and the
+// relative velocity reversed.
+[[gnu::always_inline]] inline void TurnRound(Contact& contact, Collider& a, Collider& b,
+                                             std::span<const ContactPoint> run,
+                                             const Vec3& relativeVelocity) {
+    contact.thisCollider = &b;
+    contact.otherCollider = &a;
+    contact.otherBody = a.AttachedBody();
+    contact.otherObject = &a.GetObject();
+    contact.points = ContactPoints(run, -1.0f);
+    contact.relativeVelocity = -relativeVelocity;
+}
+
 }  // namespace
 
 ContactTracker::ContactTracker(uint32_t pairCapacity) : pairCapacity_(pairCapacity) {
@@ -142,17 +155,19 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 }
 
 // A resting pair's manifold is confirmed untouched by the same marks ScanSimple checks before copying a
-// sleeping manifold's points, and by the resting entry pointing back at it.
-bool ContactTracker::StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo,
-                                  uint32_t index) {
+// sleeping manifold's points, and by the resting entry pointing back at it. Inlined: asked for every resting
+// pair every step.
+[[gnu::always_inline]] inline bool ContactTracker::StillResting(const btPersistentManifold& manifold,
+                                                                int count, ManifoldMemo& memo,
+                                                                uint32_t index) {
     if (memo.resting >= resting_.size())
         return false;
     RestingPair& r = resting_[memo.resting];
     const btCollisionObject* o0 = manifold.getBody0();
     const btCollisionObject* o1 = manifold.getBody1();
+    // The memo's own manifold is the entry's: a resting memo is never rewritten.
     if (r.manifold != &manifold || r.pair.memo != index || r.pair.dead || count != memo.count ||
-        memo.manifold != &manifold || memo.object0 != o0 || memo.object1 != o1 || o0->isActive() ||
-        o1->isActive())
+        memo.object0 != o0 || memo.object1 != o1 || o0->isActive() || o1->isActive())
         return false;
     const btManifoldPoint& first = manifold.getContactPoint(0);
     if (first.getLifeTime() != memo.lifeTime0 || first.getDistance() != memo.distance0)
@@ -341,9 +356,15 @@ void ContactTracker::SortAndMerge() {
     std::swap(current_.pairs, merged_);
 }
 
-bool ContactTracker::WantsStay(const Pair& pair) const {
+[[gnu::always_inline]] inline bool ContactTracker::WantsStay(const Pair& pair) const {
     const uint8_t hook = pair.trigger ? kHookTriggerStay : kHookContactStay;
     return ((AudienceHooks(*pair.a) | AudienceHooks(*pair.b)) & hook) != 0;
+}
+
+[[gnu::always_inline]] inline bool ContactTracker::RestingWantsStay(Pair& pair) const {
+    if (!pair.heard)
+        pair.heard = WantsStay(pair);
+    return pair.heard;
 }
 
 // Inlined: called for every pair every step.
@@ -379,7 +400,7 @@ void ContactTracker::Compare() {
                 restingChanged_ = true;
             } else if (rest.seen == step_) {
                 rest.kept = step_;
-                if (WantsStay(rest.pair))
+                if (RestingWantsStay(rest.pair))
                     Queue(Kind::Stay, Source::Resting, uint32_t(r));
             } else {
                 restingChanged_ = true;
@@ -404,7 +425,7 @@ void ContactTracker::Compare() {
             const bool here = rest.seen == step_ && !inN && !inB;
             if (here) {
                 rest.kept = step_;
-                if (WantsStay(rest.pair))
+                if (RestingWantsStay(rest.pair))
                     Queue(Kind::Stay, Source::Resting, uint32_t(r));
                 ++r;
                 continue;
@@ -447,6 +468,25 @@ void ContactTracker::Compare() {
     }
 }
 
+// Most of a step's reports: a solid stay, its whole way to the components inlined here.
+[[gnu::always_inline]] inline void ContactTracker::DeliverStay(Pair& pair, const ContactPoint* points) {
+    Collider& a = *pair.a;
+    Collider& b = *pair.b;
+    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
+    Contact contact;
+    contact.thisCollider = &a;
+    contact.otherCollider = &b;
+    contact.otherBody = b.AttachedBody();
+    contact.otherObject = &b.GetObject();
+    contact.points = ContactPoints(run, 1.0f);
+    contact.relativeVelocity = pair.relativeVelocity;
+    SendStay(a, contact);
+    if (pair.dead)
+        return;
+    TurnRound(contact, a, b, run, pair.relativeVelocity);
+    SendStay(b, contact);
+}
+
 void ContactTracker::Drain() {
     // Reports queued by the callbacks themselves (ends of colliders leaving) join the end of the list.
     for (size_t k = 0; k < pending_.size(); ++k) {
@@ -464,6 +504,13 @@ void ContactTracker::Drain() {
         }
         if (e.kind != Kind::End && p->dead)
             continue;  // a collider left the simulation earlier in this pass
+        if (e.kind == Kind::Stay && !p->trigger) {
+            // Velocities before the step, as a pair read afresh carries them.
+            if (e.source == Source::Resting)
+                p->relativeVelocity = PreStepVelocity(*p->a) - PreStepVelocity(*p->b);
+            DeliverStay(*p, points);
+            continue;
+        }
         if (e.kind == Kind::Begin)
             p->delivered = true;
         // Velocities before the step, as a pair read afresh carries them.
@@ -564,31 +611,25 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const ContactPoint* points, 
         SendTrigger(which, b, a);
         return;
     }
+    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
+    // One report, seen from a first; turned round in place for b once a's components have read it.
+    Contact contact;
+    contact.thisCollider = &a;
+    contact.otherCollider = &b;
+    contact.otherBody = b.AttachedBody();
+    contact.otherObject = &b.GetObject();
+    contact.points = ContactPoints(run, 1.0f);
+    contact.relativeVelocity = pair.relativeVelocity;
     const auto which = kind == Kind::Begin  ? SolidReport::Begin
                        : kind == Kind::Stay ? SolidReport::Stay
                                             : SolidReport::End;
-    const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
-    Contact seenFromA;
-    seenFromA.thisCollider = &a;
-    seenFromA.otherCollider = &b;
-    seenFromA.otherBody = b.AttachedBody();
-    seenFromA.otherObject = &b.GetObject();
-    seenFromA.points = ContactPoints(run, 1.0f);
-    seenFromA.relativeVelocity = pair.relativeVelocity;
-    SendSolid(which, a, seenFromA);
+    SendSolid(which, a, contact);
     if (kind != Kind::End && pair.dead)
         return;
     if (checkHandles && !alive())
         return;
-    // The second side reads the same points with the normals turned round.
-    Contact seenFromB;
-    seenFromB.thisCollider = &b;
-    seenFromB.otherCollider = &a;
-    seenFromB.otherBody = a.AttachedBody();
-    seenFromB.otherObject = &a.GetObject();
-    seenFromB.points = ContactPoints(run, -1.0f);
-    seenFromB.relativeVelocity = -pair.relativeVelocity;
-    SendSolid(which, b, seenFromB);
+    TurnRound(contact, a, b, run, pair.relativeVelocity);
+    SendSolid(which, b, contact);
 }
 
 void ContactTracker::Forget(const Collider& collider) {

@@ -69,6 +69,9 @@ class ContactTracker {
         bool delivered = false;  // its begin reached both sides
         bool dead = false;       // ended early (a collider left the simulation)
         bool settled = false;    // its manifold slept through this step and the last
+        // A side was found listening to stays. Kept while the pair rests: an object's hooks only grow, and
+        // a collider that changes body leaves the simulation first.
+        bool heard = false;
     };
     struct Pending {
         Kind kind;
@@ -122,7 +125,9 @@ class ContactTracker {
     void Drain();
     void Settle();
     bool WantsStay(const Pair& pair) const;
+    bool RestingWantsStay(Pair& pair) const;
     void Deliver(Kind kind, Pair& pair, const ContactPoint* points, bool checkHandles);
+    void DeliverStay(Pair& pair, const ContactPoint* points);
     bool LiveResting(const RestingPair& r) const;
     void ReportFull();
 

@@ -655,7 +655,8 @@ void PhysicsWorld::Flush() {
             MarkDirty(*c);
             continue;
         }
-        uint64_t v = c->GetTransform().Version();
+        // Through the object: its transform is read inline, and this runs for every collider every step.
+        uint64_t v = c->GetObject().GetTransform().Version();
         if (v == c->syncedVersion_)
             continue;
         if (c->GetTransform().WorldScale() != c->syncedScale_) {
@@ -700,7 +701,7 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::SyncStandalone(Collider& c) {
-    uint64_t v = c.GetTransform().Version();
+    uint64_t v = c.GetObject().GetTransform().Version();
     if (v == c.syncedVersion_)
         return;
     c.syncedVersion_ = v;
@@ -721,7 +722,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         btRigidBody& rb = *b->body_;
         if (b->materialDirty_ || b->dampingStep_ != dt)
             b->ApplyMaterial();
-        Transform& t = b->GetTransform();
+        Transform& t = b->GetObject().GetTransform();  // read inline: every body, every step
         bool moved = false;
         Vec3 pos;
         Quat rot;

@@ -157,11 +157,15 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// One triangle over the whole window, sampling the scaled scene.
+// A rectangle over the whole window as two triangles (0,0 1,0 1,1 and 0,0 1,1 0,1), sampling the
+// scene.
 inline constexpr const char* kStretchVertex = R"(
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    int k = gl_VertexID > 2 ? gl_VertexID - 2 : gl_VertexID;
+    if (gl_VertexID == 3)
+        k = 0;
+    vec2 corner = vec2(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0);
     vUv = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }

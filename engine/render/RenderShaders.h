@@ -200,4 +200,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// Interface triangles on the atlas's white texel: the texture would multiply by one.
+inline constexpr const char* kOverlayFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace ty::shaders

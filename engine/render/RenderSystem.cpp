@@ -150,9 +150,11 @@ void RenderSystem::DrawInterface() {
         fontAtlas_ = Texture::Create(w, h, Vec4(0.0f), "interface font");
         std::copy(pixels, pixels + size_t(w) * size_t(h) * 4, fontAtlas_->EditPixels().begin());
     }
-    ui->SetFontTexture(reinterpret_cast<void*>(uintptr_t(graphics_.TextureId(fontAtlas_))));
+    const uint32_t atlasId = graphics_.TextureId(fontAtlas_);
+    ui->SetFontTexture(reinterpret_cast<void*>(uintptr_t(atlasId)));
     if (const ImDrawData* data = ui->BuildDrawData())
-        stats_.drawCalls += interface_->Draw(*data, cache_, graphics_, drawableWidth_, drawableHeight_);
+        stats_.drawCalls +=
+            interface_->Draw(*data, cache_, graphics_, atlasId, drawableWidth_, drawableHeight_);
 }
 
 RenderSystem::Lighting RenderSystem::BuildLighting(const RenderView& view) const {

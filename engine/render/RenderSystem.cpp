@@ -72,7 +72,9 @@ RenderSystem::RenderSystem(SceneGraphics& graphics) : graphics_(graphics) {
     opaque_.reserve(4096);
     blended_.reserve(256);
     batches_.reserve(256);
-    instances_.reserve(4096);
+    shadowBatches_.reserve(256);
+    instances_.reserve(2 * 4096);  // the view's instances, then the shadow casters'
+
     particleData_.reserve(8 * 4096);
     lineData_.reserve(7 * 4096);
     graphics_.SetHasRenderer(true);
@@ -217,27 +219,41 @@ void RenderSystem::Collect(const std::vector<MeshRenderer*>& renderers, const Ma
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
-void RenderSystem::MakeBatches() {
+void RenderSystem::MakeBatches(const ViewVolume& view, const ViewVolume* shadow) {
     batches_.clear();
+    shadowBatches_.clear();
     instances_.clear();
-    auto add = [&](const std::vector<Item>& items, bool merge) {
+    auto add = [&](const std::vector<Item>& items, bool merge, const ViewVolume& volume, bool castersOnly,
+                   std::vector<Batch>& batches) {
         for (const Item& item : items) {
+            if (castersOnly && (!item.castShadows || item.material->unlit))
+                continue;
             GpuMesh* mesh = cache_.Mesh(*item.mesh);
             if (!mesh)
                 continue;
-            Batch* last = batches_.empty() ? nullptr : &batches_.back();
+            const Vec3 centre = Vec3(item.model * Vec4(mesh->boundsCentre, 1.0f));
+            const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                          glm::length(Vec3(item.model[2]))});
+            if (!volume.MayContain(centre, mesh->boundsRadius * scale))
+                continue;
+            Batch* last = batches.empty() ? nullptr : &batches.back();
             if (merge && last && last->mesh == mesh && last->material == item.material &&
-                last->castShadows == item.castShadows && last->receiveShadows == item.receiveShadows) {
+                last->castShadows == item.castShadows && last->receiveShadows == item.receiveShadows &&
+                last->first + last->count == int(instances_.size())) {
                 last->count++;
             } else {
-                batches_.push_back(
+                batches.push_back(
                     {mesh, item.material, int(instances_.size()), 1, item.castShadows, item.receiveShadows});
             }
             instances_.push_back(item.model);
         }
     };
-    add(opaque_, true);
-    add(blended_, false);
+    add(opaque_, true, view, false, batches_);
+    add(blended_, false, view, false, batches_);
+    if (shadow) {
+        add(opaque_, true, *shadow, true, shadowBatches_);
+        add(blended_, false, *shadow, true, shadowBatches_);
+    }
 }
 
 void RenderSystem::UploadInstances() {
@@ -312,9 +328,7 @@ void RenderSystem::DrawShadowMap(const Lighting& lighting) {
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.Set("uLightViewProjection", lighting.lightViewProjection);
-    for (const Batch& b : batches_) {
-        if (!b.castShadows || b.material->unlit)
-            continue;
+    for (const Batch& b : shadowBatches_) {
         BindInstances(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         stats_.drawCalls++;
@@ -536,7 +550,7 @@ void RenderSystem::DrawPictures() {
         view.projection =
             glm::perspective(glm::radians(fov), float(w) / float(h), distance * 0.1f, distance * 3.0f);
         Collect(pictureRenderers_, rootInverse, view);
-        MakeBatches();
+        MakeBatches(ViewVolume(view.projection * view.view), nullptr);
         UploadInstances();
         Lighting lighting = BuildLighting(view);
         lighting.shadows = false;
@@ -589,13 +603,13 @@ void RenderSystem::Render() {
     Lighting lighting;
     if (hasView) {
         Collect(graphics_.Renderers().Items(), Mat4(1.0f), view);
-        MakeBatches();
-        UploadInstances();
         lighting = BuildLighting(view);
-        if (lighting.shadows && EnsureShadowMap())
+        lighting.shadows = lighting.shadows && EnsureShadowMap();
+        const ViewVolume shadowBox(lighting.lightViewProjection);
+        MakeBatches(ViewVolume(view.projection * view.view), lighting.shadows ? &shadowBox : nullptr);
+        UploadInstances();
+        if (lighting.shadows)
             DrawShadowMap(lighting);
-        else
-            lighting.shadows = false;
     }
     BindSceneSurface(offscreen, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;

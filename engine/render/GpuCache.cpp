@@ -1,7 +1,5 @@
 #include "engine/render/GpuCache.h"
 
-#include <algorithm>
-
 #include <vector>
 
 namespace ty {
@@ -54,15 +52,6 @@ void GpuCache::Upload(GpuMesh& gpu, const ty::Mesh& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     }
     const size_t n = mesh.positions.size();
-    Vec3 lo(0.0f), hi(0.0f);
-    for (size_t i = 0; i < n; ++i) {
-        lo = i ? glm::min(lo, mesh.positions[i]) : mesh.positions[i];
-        hi = i ? glm::max(hi, mesh.positions[i]) : mesh.positions[i];
-    }
-    gpu.boundsCentre = (lo + hi) * 0.5f;
-    gpu.boundsRadius = 0.0f;
-    for (const Vec3& p : mesh.positions)
-        gpu.boundsRadius = std::max(gpu.boundsRadius, glm::length(p - gpu.boundsCentre));
     // Interleaving happens on upload only, never in a steady frame of an unchanging mesh.
     std::vector<float>& data = interleaved_;
     data.resize(n * 8);

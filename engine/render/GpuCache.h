@@ -23,9 +23,6 @@ struct GpuMesh {
     uint64_t version = 0;
     uint64_t lastUsed = 0;
     MeshRef keepAlive;
-    // A sphere round the mesh's positions (model space), refreshed with every upload, for culling.
-    Vec3 boundsCentre{0.0f};
-    float boundsRadius = 0.0f;
 };
 
 struct GpuTexture {

@@ -72,9 +72,7 @@ RenderSystem::RenderSystem(SceneGraphics& graphics) : graphics_(graphics) {
     opaque_.reserve(4096);
     blended_.reserve(256);
     batches_.reserve(256);
-    shadowBatches_.reserve(256);
-    instances_.reserve(2 * 4096);  // the view's instances, then the shadow casters'
-
+    instances_.reserve(4096);
     particleData_.reserve(8 * 4096);
     lineData_.reserve(7 * 4096);
     graphics_.SetHasRenderer(true);
@@ -219,41 +217,27 @@ void RenderSystem::Collect(const std::vector<MeshRenderer*>& renderers, const Ma
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
-void RenderSystem::MakeBatches(const ViewVolume& view, const ViewVolume* shadow) {
+void RenderSystem::MakeBatches() {
     batches_.clear();
-    shadowBatches_.clear();
     instances_.clear();
-    auto add = [&](const std::vector<Item>& items, bool merge, const ViewVolume& volume, bool castersOnly,
-                   std::vector<Batch>& batches) {
+    auto add = [&](const std::vector<Item>& items, bool merge) {
         for (const Item& item : items) {
-            if (castersOnly && (!item.castShadows || item.material->unlit))
-                continue;
             GpuMesh* mesh = cache_.Mesh(*item.mesh);
             if (!mesh)
                 continue;
-            const Vec3 centre = Vec3(item.model * Vec4(mesh->boundsCentre, 1.0f));
-            const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                          glm::length(Vec3(item.model[2]))});
-            if (!volume.MayContain(centre, mesh->boundsRadius * scale))
-                continue;
-            Batch* last = batches.empty() ? nullptr : &batches.back();
+            Batch* last = batches_.empty() ? nullptr : &batches_.back();
             if (merge && last && last->mesh == mesh && last->material == item.material &&
-                last->castShadows == item.castShadows && last->receiveShadows == item.receiveShadows &&
-                last->first + last->count == int(instances_.size())) {
+                last->castShadows == item.castShadows && last->receiveShadows == item.receiveShadows) {
                 last->count++;
             } else {
-                batches.push_back(
+                batches_.push_back(
                     {mesh, item.material, int(instances_.size()), 1, item.castShadows, item.receiveShadows});
             }
             instances_.push_back(item.model);
         }
     };
-    add(opaque_, true, view, false, batches_);
-    add(blended_, false, view, false, batches_);
-    if (shadow) {
-        add(opaque_, true, *shadow, true, shadowBatches_);
-        add(blended_, false, *shadow, true, shadowBatches_);
-    }
+    add(opaque_, true);
+    add(blended_, false);
 }
 
 void RenderSystem::UploadInstances() {
@@ -328,7 +312,9 @@ void RenderSystem::DrawShadowMap(const Lighting& lighting) {
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     depth_.Set("uLightViewProjection", lighting.lightViewProjection);
-    for (const Batch& b : shadowBatches_) {
+    for (const Batch& b : batches_) {
+        if (!b.castShadows || b.material->unlit)
+            continue;
         BindInstances(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         stats_.drawCalls++;
@@ -550,7 +536,7 @@ void RenderSystem::DrawPictures() {
         view.projection =
             glm::perspective(glm::radians(fov), float(w) / float(h), distance * 0.1f, distance * 3.0f);
         Collect(pictureRenderers_, rootInverse, view);
-        MakeBatches(ViewVolume(view.projection * view.view), nullptr);
+        MakeBatches();
         UploadInstances();
         Lighting lighting = BuildLighting(view);
         lighting.shadows = false;
@@ -603,13 +589,13 @@ void RenderSystem::Render() {
     Lighting lighting;
     if (hasView) {
         Collect(graphics_.Renderers().Items(), Mat4(1.0f), view);
-        lighting = BuildLighting(view);
-        lighting.shadows = lighting.shadows && EnsureShadowMap();
-        const ViewVolume shadowBox(lighting.lightViewProjection);
-        MakeBatches(ViewVolume(view.projection * view.view), lighting.shadows ? &shadowBox : nullptr);
+        MakeBatches();
         UploadInstances();
-        if (lighting.shadows)
+        lighting = BuildLighting(view);
+        if (lighting.shadows && EnsureShadowMap())
             DrawShadowMap(lighting);
+        else
+            lighting.shadows = false;
     }
     BindSceneSurface(offscreen, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;

@@ -26,7 +26,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/SceneTarget.h"
 #include "engine/render/ShadowQuality.h"
-#include "engine/render/ViewVolume.h"
 
 namespace ty {
 
@@ -121,9 +120,7 @@ class RenderSystem : public EngineSystem {
     Lighting BuildLighting(const RenderView& view) const;
     void Collect(const std::vector<MeshRenderer*>& renderers, const Mat4& rootInverse,
                  const RenderView& view);
-    // The batches of what may be seen in `view` and, with `shadow`, of the casters that may be in the sun's
-    // shadow box; both lists' instances share one buffer.
-    void MakeBatches(const ViewVolume& view, const ViewVolume* shadow);
+    void MakeBatches();
     void UploadInstances();
     void BindInstances(GpuMesh& mesh, int first);
     void DrawShadowMap(const Lighting& lighting);
@@ -157,7 +154,7 @@ class RenderSystem : public EngineSystem {
     int pictureWidth_ = 0, pictureHeight_ = 0;
 
     std::vector<Item> opaque_, blended_;
-    std::vector<Batch> batches_, shadowBatches_;
+    std::vector<Batch> batches_;
     std::vector<Mat4> instances_;
     std::vector<float> particleData_;
     std::vector<float> lineData_;

@@ -82,11 +82,17 @@ void main() {
     lit = mix(1.0, lit, uShadowStrength);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toLight + toEye);
-    float gloss = mix(8.0, 96.0, uShininess);
-    float specular = pow(max(dot(n, halfway), 0.0), gloss) * uShininess * 0.6 * step(0.0, dot(n, toLight));
+    // Matte materials skip the highlight: the same for every pixel of a draw, so a software rasteriser
+    // skips the power too.
+    float specular = 0.0;
+    if (uShininess > 0.0) {
+        vec3 halfway = normalize(toLight + toEye);
+        float gloss = mix(8.0, 96.0, uShininess);
+        specular = pow(max(dot(n, halfway), 0.0), gloss) * uShininess * 0.6 * step(0.0, dot(n, toLight));
+    }
     // A touch of rim light keeps dark sides readable against the sky.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.12;
     vec3 color = base.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * specular * lit +
                  ambient * rim + uEmission;
     fragColor = vec4(color, base.a);

@@ -62,7 +62,7 @@ size_t RenderScalePicker::FixedCostTarget(double meanMilliseconds) const {
     size_t target = step_ + 1;
     while (target + 1 < kSteps.size() &&
            fixed + perFullScreen * double(kSteps[target].scale) * double(kSteps[target].scale) >
-               settings_.budgetMilliseconds)
+               settings_.budgetMilliseconds * settings_.splitAim)
         target++;
     return target;
 }

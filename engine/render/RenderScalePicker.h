@@ -5,7 +5,7 @@
 // steps down the ladder of render scales (with cheaper shadows on the lower steps) — as far as the
 // window's mean frame, shrunk with the pixel count, says is needed, at least one step; from the second
 // step down on, the means of the last two steps split the frame into a fixed part and a part per pixel,
-// and the step is the first where both together fit. It climbs one step only after many easy
+// and the step is the first where both together fit with some room. It climbs one step only after many easy
 // windows in a row, where even the window's slowest frame, grown to the higher step's pixel count, fits
 // well inside the budget. A climb that has to be taken back soon after doubles the wait before the next
 // one, so the pick settles instead of swinging. Pure logic: the window loop feeds it frame times and
@@ -33,6 +33,9 @@ struct RenderScalePickerSettings {
     // A window whose mean frame is this many budgets or more counts as two missed windows: far over
     // budget there is no doubt, and every second spent there shows.
     double farMissFactor = 1.6;
+    // The fixed-and-per-pixel estimate aims at this share of the budget: a mean that just fits still has
+    // half its frames over.
+    double splitAim = 0.85;
     int easyWindowsToStepUp = 10;
     double climbHeadroom = 0.75;       // share of the budget the grown slowest frame must stay under
     double failedClimbSeconds = 10.0;  // a step down this soon after a climb doubles the next climb's wait
@@ -71,8 +74,8 @@ class RenderScalePicker {
   private:
     bool CloseWindow();
     size_t StepDownTarget(double meanMilliseconds) const;
-    // The first step below the current one where fixed + perFullScreen × scale² fits the budget, or the
-    // last step; 0 when the two means give no usable split.
+    // The first step below the current one where fixed + perFullScreen × scale² fits the aimed share of
+    // the budget, or the last step; 0 when the two means give no usable split.
     size_t FixedCostTarget(double meanMilliseconds) const;
 
     RenderScalePickerSettings settings_;

@@ -1,12 +1,14 @@
 #include "engine/render/ImGuiRenderer.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/GpuCache.h"
+#include "engine/render/InterfaceRuns.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/SceneGraphics.h"
 
@@ -15,6 +17,11 @@ namespace ty {
 ImGuiRenderer::ImGuiRenderer() {
     if (!shader_.Build("interface", shaders::kOverlayVertex, shaders::kOverlayFragment))
         return;
+    if (!flat_.Build("interface flat colour", shaders::kOverlayVertex, shaders::kOverlayFlatFragment)) {
+        shader_.Release();
+        return;
+    }
+    runs_.reserve(256);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
@@ -45,10 +52,11 @@ void ImGuiRenderer::Release() {
     }
     vao_ = vertexBuffer_ = indexBuffer_ = 0;
     shader_.Release();
+    flat_.Release();
 }
 
 int ImGuiRenderer::Draw(const ImDrawData& data, GpuCache& cache, const SceneGraphics& graphics,
-                        int framebufferWidth, int framebufferHeight) {
+                        uint32_t atlasTextureId, int framebufferWidth, int framebufferHeight) {
     if (!Ready() || data.CmdListsCount == 0)
         return 0;
     const ImVec2 origin = data.DisplayPos, size = data.DisplaySize, scale = data.FramebufferScale;
@@ -59,10 +67,14 @@ int ImGuiRenderer::Draw(const ImDrawData& data, GpuCache& cache, const SceneGrap
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebufferWidth, framebufferHeight);
-    shader_.Use();
     // ImGui's points run down from the top left.
-    shader_.Set("uProjection", glm::ortho(origin.x, origin.x + size.x, origin.y + size.y, origin.y));
+    const Mat4 projection = glm::ortho(origin.x, origin.x + size.x, origin.y + size.y, origin.y);
+    flat_.Use();
+    flat_.Set("uProjection", projection);
+    shader_.Use();
+    shader_.Set("uProjection", projection);
     shader_.Set("uTexture", 0);
+    const GlShader* current = &shader_;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -91,10 +103,19 @@ int ImGuiRenderer::Draw(const ImDrawData& data, GpuCache& cache, const SceneGrap
             const auto id = uint32_t(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
             const TextureRef& texture = graphics.FindTexture(id);
             glBindTexture(GL_TEXTURE_2D, texture ? cache.Texture(texture) : cache.White());
-            glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount),
-                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
-            ++calls;
+            const ImVec2 white = list->_Data ? list->_Data->TexUvWhitePixel : ImVec2(-1.0f, -1.0f);
+            SplitInterfaceRuns(*list, cmd, white.x, white.y, id == atlasTextureId && list->_Data, runs_);
+            for (const InterfaceRun& run : runs_) {
+                const GlShader* wanted = run.flat ? &flat_ : &shader_;
+                if (wanted != current) {
+                    wanted->Use();
+                    current = wanted;
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(ImDrawIdx)));
+                ++calls;
+            }
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -7,7 +7,11 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/GlShader.h"
+#include "engine/render/InterfaceRuns.h"
 
 struct ImDrawData;
 
@@ -24,13 +28,15 @@ class ImGuiRenderer {
     ImGuiRenderer& operator=(const ImGuiRenderer&) = delete;
 
     bool Ready() const { return shader_.Valid(); }
-    // Returns the number of draw calls.
-    int Draw(const ImDrawData& data, GpuCache& cache, const SceneGraphics& graphics, int framebufferWidth,
-             int framebufferHeight);
+    // Returns the number of draw calls. Triangles of the atlas's commands that lie wholly on its white
+    // texel are drawn with a flat-colour shader (InterfaceRuns), which looks the same and shades cheaper.
+    int Draw(const ImDrawData& data, GpuCache& cache, const SceneGraphics& graphics, uint32_t atlasTextureId,
+             int framebufferWidth, int framebufferHeight);
     void Release();
 
   private:
-    GlShader shader_;
+    GlShader shader_, flat_;
+    std::vector<InterfaceRun> runs_;
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
 };
 

@@ -50,6 +50,23 @@ size_t RenderScalePicker::StepDownTarget(double meanMilliseconds) const {
     return target;
 }
 
+size_t RenderScalePicker::FixedCostTarget(double meanMilliseconds) const {
+    if (!haveStepAbove_)
+        return 0;
+    const double above = double(stepAboveScale_) * double(stepAboveScale_);
+    const double here = double(kSteps[step_].scale) * double(kSteps[step_].scale);
+    const double perFullScreen = (stepAboveMean_ - meanMilliseconds) / (above - here);
+    if (!(above > here) || !(perFullScreen > 0.0))
+        return 0;  // the frames did not get cheaper with fewer pixels: noise, not a split
+    const double fixed = meanMilliseconds - perFullScreen * here;
+    size_t target = step_ + 1;
+    while (target + 1 < kSteps.size() &&
+           fixed + perFullScreen * double(kSteps[target].scale) * double(kSteps[target].scale) >
+               settings_.budgetMilliseconds * settings_.splitAim)
+        target++;
+    return target;
+}
+
 bool RenderScalePicker::CloseWindow() {
     lastMean_ = windowSum_ / double(windowFrames_);
     lastMissShare_ = double(windowMisses_) / double(windowFrames_);
@@ -58,7 +75,8 @@ bool RenderScalePicker::CloseWindow() {
     windowFrames_ = windowMisses_ = 0;
 
     const bool missed = lastMissShare_ > settings_.missShare;
-    missedInRow_ = missed ? missedInRow_ + 1 : 0;
+    const bool farMissed = missed && lastMean_ >= settings_.budgetMilliseconds * settings_.farMissFactor;
+    missedInRow_ = missed ? missedInRow_ + (farMissed ? 2 : 1) : 0;
     bool easy = false;
     if (!missed && step_ > 0) {
         const double grown = slowest * PixelShare(kSteps[step_ - 1].scale, kSteps[step_].scale);
@@ -69,12 +87,17 @@ bool RenderScalePicker::CloseWindow() {
     if (missedInRow_ >= settings_.missedWindowsToStepDown && step_ + 1 < kSteps.size()) {
         if (sinceClimb_ < settings_.failedClimbSeconds)
             climbWaitFactor_ = std::min(climbWaitFactor_ * 2, settings_.maxClimbWaitFactor);
-        step_ = StepDownTarget(lastMean_);
+        const size_t target = std::max(StepDownTarget(lastMean_), FixedCostTarget(lastMean_));
+        haveStepAbove_ = true;
+        stepAboveScale_ = kSteps[step_].scale;
+        stepAboveMean_ = lastMean_;
+        step_ = target;
         missedInRow_ = easyInRow_ = 0;
         return true;
     }
     if (easyInRow_ >= settings_.easyWindowsToStepUp * climbWaitFactor_) {
         step_--;
+        haveStepAbove_ = false;
         sinceClimb_ = 0.0;
         missedInRow_ = easyInRow_ = 0;
         return true;

@@ -1,9 +1,11 @@
 // RenderScalePicker: picks how many pixels the 3D scene is drawn with from how long frames take.
 //
 // Frames are judged a window (half a second) at a time. A window misses when more than a share of its
-// frames ran over the frame budget; after a few missed windows in a row the picker steps down the ladder
-// of render scales (with cheaper shadows on the lower steps) — as far as the window's mean frame, shrunk
-// with the pixel count, says is needed, at least one step. It climbs one step only after many easy
+// frames ran over the frame budget; after a few missed windows in a row (fewer when far over) the picker
+// steps down the ladder of render scales (with cheaper shadows on the lower steps) — as far as the
+// window's mean frame, shrunk with the pixel count, says is needed, at least one step; from the second
+// step down on, the means of the last two steps split the frame into a fixed part and a part per pixel,
+// and the step is the first where both together fit with some room. It climbs one step only after many easy
 // windows in a row, where even the window's slowest frame, grown to the higher step's pixel count, fits
 // well inside the budget. A climb that has to be taken back soon after doubles the wait before the next
 // one, so the pick settles instead of swinging. Pure logic: the window loop feeds it frame times and
@@ -28,6 +30,12 @@ struct RenderScalePickerSettings {
     double warmUpSeconds = 1.0;  // the first frames of a run (loading, shader builds) are not judged
     double missShare = 0.2;      // a window misses when more of its frames than this ran over budget
     int missedWindowsToStepDown = 4;
+    // A window whose mean frame is this many budgets or more counts as two missed windows: far over
+    // budget there is no doubt, and every second spent there shows.
+    double farMissFactor = 1.6;
+    // The fixed-and-per-pixel estimate aims at this share of the budget: a mean that just fits still has
+    // half its frames over.
+    double splitAim = 0.85;
     int easyWindowsToStepUp = 10;
     double climbHeadroom = 0.75;       // share of the budget the grown slowest frame must stay under
     double failedClimbSeconds = 10.0;  // a step down this soon after a climb doubles the next climb's wait
@@ -66,6 +74,9 @@ class RenderScalePicker {
   private:
     bool CloseWindow();
     size_t StepDownTarget(double meanMilliseconds) const;
+    // The first step below the current one where fixed + perFullScreen × scale² fits the aimed share of
+    // the budget, or the last step; 0 when the two means give no usable split.
+    size_t FixedCostTarget(double meanMilliseconds) const;
 
     RenderScalePickerSettings settings_;
     size_t step_ = 0;
@@ -77,6 +88,11 @@ class RenderScalePicker {
     int missedInRow_ = 0, easyInRow_ = 0;
     int climbWaitFactor_ = 1;
     double lastMean_ = 0.0, lastMissShare_ = 0.0;
+    // The mean of the window that stepped down to the current step, and the step it left; none after a
+    // climb.
+    bool haveStepAbove_ = false;
+    float stepAboveScale_ = 1.0f;
+    double stepAboveMean_ = 0.0;
 };
 
 }  // namespace ty

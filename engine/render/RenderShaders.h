@@ -82,11 +82,17 @@ void main() {
     lit = mix(1.0, lit, uShadowStrength);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toLight + toEye);
-    float gloss = mix(8.0, 96.0, uShininess);
-    float specular = pow(max(dot(n, halfway), 0.0), gloss) * uShininess * 0.6 * step(0.0, dot(n, toLight));
+    // Matte materials skip the highlight: the same for every pixel of a draw, so a software rasteriser
+    // skips the power too.
+    float specular = 0.0;
+    if (uShininess > 0.0) {
+        vec3 halfway = normalize(toLight + toEye);
+        float gloss = mix(8.0, 96.0, uShininess);
+        specular = pow(max(dot(n, halfway), 0.0), gloss) * uShininess * 0.6 * step(0.0, dot(n, toLight));
+    }
     // A touch of rim light keeps dark sides readable against the sky.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.12;
     vec3 color = base.rgb * (ambient + uLightColor * diffuse * lit) + uLightColor * specular * lit +
                  ambient * rim + uEmission;
     fragColor = vec4(color, base.a);
@@ -157,11 +163,15 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// One triangle over the whole window, sampling the scaled scene.
+// A rectangle over the whole window as two triangles (0,0 1,0 1,1 and 0,0 1,1 0,1), sampling the
+// scene.
 inline constexpr const char* kStretchVertex = R"(
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    int k = gl_VertexID > 2 ? gl_VertexID - 2 : gl_VertexID;
+    if (gl_VertexID == 3)
+        k = 0;
+    vec2 corner = vec2(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0);
     vUv = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -194,6 +204,14 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+// Interface triangles on the atlas's white texel: the texture would multiply by one.
+inline constexpr const char* kOverlayFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace ty::shaders

@@ -150,9 +150,11 @@ void RenderSystem::DrawInterface() {
         fontAtlas_ = Texture::Create(w, h, Vec4(0.0f), "interface font");
         std::copy(pixels, pixels + size_t(w) * size_t(h) * 4, fontAtlas_->EditPixels().begin());
     }
-    ui->SetFontTexture(reinterpret_cast<void*>(uintptr_t(graphics_.TextureId(fontAtlas_))));
+    const uint32_t atlasId = graphics_.TextureId(fontAtlas_);
+    ui->SetFontTexture(reinterpret_cast<void*>(uintptr_t(atlasId)));
     if (const ImDrawData* data = ui->BuildDrawData())
-        stats_.drawCalls += interface_->Draw(*data, cache_, graphics_, drawableWidth_, drawableHeight_);
+        stats_.drawCalls +=
+            interface_->Draw(*data, cache_, graphics_, atlasId, drawableWidth_, drawableHeight_);
 }
 
 RenderSystem::Lighting RenderSystem::BuildLighting(const RenderView& view) const {
@@ -320,8 +322,8 @@ void RenderSystem::DrawShadowMap(const Lighting& lighting) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void RenderSystem::BindSceneSurface(bool scaled, int width, int height) {
-    if (!scaled || !sceneTarget_.Bind(width, height))
+void RenderSystem::BindSceneSurface(bool offscreen, int width, int height) {
+    if (!offscreen || !sceneTarget_.Bind(width, height))
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
 }
@@ -566,14 +568,17 @@ void RenderSystem::Render() {
 
     RenderView view;
     const bool hasView = BuildView(view);
-    // The scene's pixels, fewer below scale 1; the window keeps its own size for the interface.
+    // The scene's pixels, fewer below scale 1, always offscreen (the window has no depth buffer); the window
+    // keeps its own size for the interface.
     int sceneWidth = drawableWidth_, sceneHeight = drawableHeight_;
-    bool scaled = false;
-    if (hasView && renderScale_ < 1.0f) {
-        sceneWidth = std::max(1, int(std::lround(float(drawableWidth_) * renderScale_)));
-        sceneHeight = std::max(1, int(std::lround(float(drawableHeight_) * renderScale_)));
-        scaled = sceneTarget_.Bind(sceneWidth, sceneHeight);
-        if (!scaled) {
+    bool offscreen = false;
+    if (hasView) {
+        if (renderScale_ < 1.0f) {
+            sceneWidth = std::max(1, int(std::lround(float(drawableWidth_) * renderScale_)));
+            sceneHeight = std::max(1, int(std::lround(float(drawableHeight_) * renderScale_)));
+        }
+        offscreen = sceneTarget_.Bind(sceneWidth, sceneHeight);
+        if (!offscreen) {
             sceneWidth = drawableWidth_;
             sceneHeight = drawableHeight_;
         }
@@ -592,7 +597,7 @@ void RenderSystem::Render() {
         else
             lighting.shadows = false;
     }
-    BindSceneSurface(scaled, sceneWidth, sceneHeight);
+    BindSceneSurface(offscreen, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glDepthMask(GL_TRUE);
@@ -603,7 +608,7 @@ void RenderSystem::Render() {
         DrawParticles(view);
         DrawLines(view);
     }
-    if (scaled)
+    if (offscreen)
         sceneTarget_.PresentTo(drawableWidth_, drawableHeight_);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glBindVertexArray(0);

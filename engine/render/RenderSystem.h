@@ -3,8 +3,8 @@
 // Passes: pictures requested from templates (offscreen, read back into their textures); the sun's
 // shadow map; opaque meshes grouped by mesh and material and drawn instanced; blended (fading) meshes
 // back to front; particles as camera-facing quads; lines as camera-facing ribbons; then the overlay
-// (the interface) drawn by whoever set it. Below a render scale of 1 the 3D passes draw into a smaller
-// offscreen target stretched over the window; the interface is always drawn at full resolution. Added only
+// (the interface) drawn by whoever set it. The 3D passes draw into an offscreen target (smaller below a
+// render scale of 1) copied over the window; the interface is always drawn at full resolution. Added only
 // when there is a window and a current GL 3.3 core / GLES 3 context (libepoxy); headless runs never make one,
 // so they make no GL call. The CPU time of the last Render() is kept for the frame statistics.
 #pragma once
@@ -132,7 +132,7 @@ class RenderSystem : public EngineSystem {
     void DrawPictures();
     void DrawInterface();
     bool EnsureShadowMap();
-    void BindSceneSurface(bool scaled, int width, int height);
+    void BindSceneSurface(bool offscreen, int width, int height);
 
     SceneGraphics& graphics_;
     GpuCache cache_;

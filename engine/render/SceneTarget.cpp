@@ -32,7 +32,8 @@ bool SceneTarget::Bind(int width, int height) {
     Release();
     if (!stretch_.Build("scene stretch", shaders::kStretchVertex, shaders::kStretchFragment)) {
         failed_ = true;
-        Log::Error("renderer: the scene stretch shader failed (see above); drawing at full size");
+        Log::Error(
+            "renderer: the scene stretch shader failed (see above); drawing into the window, without depth");
         return false;
     }
     glGenVertexArrays(1, &vao_);
@@ -55,8 +56,9 @@ bool SceneTarget::Bind(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
         return true;
     if (!failed_)
-        Log::Error("renderer: the scaled scene target ({} x {} px) is incomplete; drawing at full size",
-                   width, height);
+        Log::Error(
+            "renderer: the scene target ({} x {} px) is incomplete; drawing into the window, without depth",
+            width, height);
     failed_ = true;
     Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -76,7 +78,10 @@ void SceneTarget::PresentTo(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Two triangles rather than one oversized one: a software rasteriser recognises a screen-aligned
+    // textured rectangle drawn into a window without depth and copies it with its fast span code (Mesa's
+    // llvmpipe: about a fifteenth of the instructions of its general path).
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
 }
 

@@ -49,6 +49,43 @@ TEST(RenderScalePickerTest, MissingTheBudgetStepsDownOnlyAfterSomeSeconds) {
     EXPECT_LT(picker.Current().shadows, ShadowQuality::High);
 }
 
+TEST(RenderScalePickerTest, FarOverBudgetTwoWindowsAreEnough) {
+    struct Case {
+        double ms;
+        double seconds;
+    };
+    // 1.6 budgets is 26.7 ms: 30 ms frames step down after the warm-up and two windows, 25 ms after four.
+    for (const Case& c : {Case{30.0, 2.0}, Case{60.0, 2.0}, Case{25.0, 3.0}}) {
+        RenderScalePicker picker;
+        EXPECT_NEAR(SecondsUntilChange(picker, c.ms), c.seconds, 5.0 * kFrame) << c.ms << " ms";
+    }
+}
+
+TEST(RenderScalePickerTest, TheSecondStepDownSplitsTheFrameIntoFixedAndPerPixelCosts) {
+    struct Case {
+        const char* what;
+        std::function<double(float)> cost;
+        double seconds;  // until just after the second change
+        float settled;
+    };
+    const Case cases[] = {
+        // 30 ms at 1 → 0.7 by the pixel count, where 21.8 ms still misses. The pixel count alone would
+        // pick 0.6 (19.8 ms, missing again); 14 ms fixed + 16 ms per screen only fits at 0.4 (16.6 ms).
+        {"a large fixed part", [](float s) { return 14.0 + 16.0 * double(s) * double(s); }, 4.4, 0.4f},
+        // 8.6 ms fixed + 21.6 per screen (measured on two cores): 30.2 ms at 1, 19.2 at 0.7. 0.6 would fit on
+        // average (16.4 ms) with half its frames over; the aim of 85 % of the budget takes 0.5 (14 ms).
+        {"a mean that only just fits", [](float s) { return 8.6 + 21.6 * double(s) * double(s); }, 4.4, 0.5f},
+        // Slower at 0.7 than at 1 (the machine got busier): no split, the pixel count decides (0.5); both
+        // steps were far over budget, so the second came after two windows too.
+        {"frames that did not get cheaper", [](float s) { return s > 0.99f ? 30.0 : 32.0; }, 3.4, 0.5f},
+    };
+    for (const Case& c : cases) {
+        RenderScalePicker picker;
+        EXPECT_EQ(Feed(picker, c.seconds, c.cost), 2) << c.what;
+        EXPECT_EQ(picker.Current().scale, c.settled) << c.what;
+    }
+}
+
 TEST(RenderScalePickerTest, AFarMissStepsDownAsFarAsThePixelCountSays) {
     struct Case {
         double ms;

@@ -1,7 +1,10 @@
 #include "content/Autoplay.h"
 
+#include <memory>
+
 #include "engine/core/SceneObject.h"
 #include "game/Autoplay/AutoplayBot.h"
+#include "game/Autoplay/HazardPlan.h"
 
 namespace content {
 
@@ -11,6 +14,7 @@ KestroGames::Autoplay::AutoplayBot& StartAutoplay(uint64_t seed) {
     AutoplayBot& bot = object.Add<AutoplayBot>();
     bot.Seed(seed);
     // Plans, first asked first: panels that stand in the way, then moving on, then spending.
+    bot.AddPlan(std::make_shared<HazardPlan>());
     return bot;
 }
 

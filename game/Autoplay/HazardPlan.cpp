@@ -50,8 +50,10 @@ constexpr float kScrollShare = 0.7f;
 constexpr float kCardMargin = 2.0f;
 // A tap lands this far at most from the card's centre.
 constexpr float kTapJitter = 10.0f;
-// Points of a hazard tried for a grip: its origin and the centres of its parts.
-constexpr int kMostGrips = 8;
+// Points of a hazard tried for a grip: its origin, and the middles of its parts and points towards their
+// corners (this share of the way out).
+constexpr int kMostGrips = 24;
+constexpr float kGripCornerShare = 0.6f;
 
 bool InEditMode(const Obstacle& hazard) {
     if (hazard.selectedSprite)
@@ -86,6 +88,9 @@ void HazardPlan::OnSceneOpened(int /*scene*/) {
     refusedSpots_.fill(RefusedSpot{});
     pending_ = nullptr;
     drop_ = Drop{};
+    unblockedAtRuns_ = -1;
+    lowestSeen_ = 0.0f;
+    seenAny_ = false;
 }
 
 bool HazardPlan::OnCourse() const {
@@ -113,8 +118,20 @@ bool HazardPlan::TryAct(AutoplayContext& context) {
         return false;
     EnsureTrail();
     if (trail_->RunsEnded() != spotsFromRuns_) {
-        spots_.Build(*trail_);
+        // The newest runs first; the spots seen before stay where these left none (runs held on the way by
+        // a hazard say nothing of the way below it).
+        fresh_.Build(*trail_);
+        fresh_.Keep(spots_);
+        spots_ = fresh_;
         spotsFromRuns_ = trail_->RunsEnded();
+        if (trail_->FinishedRuns() > 0) {
+            const TrailRun& newest = trail_->Finished(0);
+            for (int i = 0; i < newest.count; ++i) {
+                lowestSeen_ =
+                    seenAny_ ? std::min(lowestSeen_, newest.points[size_t(i)].y) : newest.points[0].y;
+                seenAny_ = true;
+            }
+        }
     }
     const double now = context.gameSeconds;
     launches_ = Ragdoll::Instance->launches;
@@ -127,8 +144,20 @@ bool HazardPlan::TryAct(AutoplayContext& context) {
 
     if (spots_.Count() == 0)
         return camera_.FollowFigure(context);
+    if (Obstacle* blocker = Blocking()) {
+        if (pending_.Get() != blocker) {
+            KeepFree(blocker->GetPosition(), launches_ + kBlockedSpotLaunches);
+            unblockedAtRuns_ = trail_->RunsEnded();
+            ++counts_.unblocked;
+            ty::Log::Info("Autoplay: the figure came to rest at one place for {} runs; moving hazard kind {}",
+                          kBlockedRuns, blocker->id);
+        }
+        pending_ = blocker;
+        if (Place(context, *blocker))
+            return true;
+    }
     Obstacle* hazard = pending_.Get();
-    if (!hazard)
+    if (!hazard || hazard == Blocking())
         hazard = Waiting();
     if (hazard)
         return Place(context, *hazard);
@@ -220,6 +249,42 @@ Obstacle* HazardPlan::Idle(double now, int launches) const {
         }
     }
     return idlest;
+}
+
+Obstacle* HazardPlan::Blocking() const {
+    const CourseTrail* trail = trail_.Get();
+    if (!trail || !seenAny_ || trail->FinishedRuns() < kBlockedRuns ||
+        trail->RunsEnded() < unblockedAtRuns_ + kBlockedRuns)
+        return nullptr;
+    const TrailRun& newest = trail->Finished(0);
+    if (newest.count == 0)
+        return nullptr;
+    const Vec3 rest = newest.points[size_t(newest.count - 1)];
+    if (rest.y < lowestSeen_ + kHeldHeight)
+        return nullptr;
+    for (int i = 1; i < kBlockedRuns; ++i) {
+        const TrailRun& run = trail->Finished(i);
+        if (run.count == 0 || glm::distance(run.points[size_t(run.count - 1)], rest) > kHeldSpread)
+            return nullptr;
+    }
+    Obstacle* blocker = nullptr;
+    float nearest = kBlockingRadius;
+    for (const ty::Ref<ty::Transform>& t : ObstaclePlacement::Instance->spawnedObstacles) {
+        Obstacle* hazard = HazardAt(t);
+        if (!hazard || InEditMode(*hazard))
+            continue;
+        const float distance = glm::distance(hazard->GetPosition(), Vec3(0.0f, rest.y, rest.z));
+        if (distance <= nearest) {
+            blocker = hazard;
+            nearest = distance;
+        }
+    }
+    return blocker;
+}
+
+void HazardPlan::KeepFree(const Vec3& place, int untilLaunches) {
+    refusedSpots_[size_t(nextRefusedSpot_)] = {place, untilLaunches};
+    nextRefusedSpot_ = (nextRefusedSpot_ + 1) % kRefusedSpots;
 }
 
 // ---- spots ----
@@ -318,16 +383,25 @@ bool HazardPlan::FindGrip(Obstacle& hazard, Vec2& screen, Vec3& onPlane) {
     std::array<Vec3, kMostGrips> grips{};
     int count = 0;
     grips[size_t(count++)] = hazard.GetPosition();
-    for (const ty::Ref<ty::Collider>& ref : hazard.colliders) {
-        const ty::Collider* collider = ref.Get();
-        if (count < kMostGrips && collider && collider->IsActiveAndEnabled())
-            grips[size_t(count++)] = collider->WorldBounds().Center();
-    }
-    if (hazard.childCollider && count < kMostGrips) {
-        if (const ty::Collider* copy = hazard.childCollider->Get<ty::Collider>();
-            copy && copy->IsActiveAndEnabled())
-            grips[size_t(count++)] = copy->WorldBounds().Center();
-    }
+    // Each part's middle, then points towards its corners, for when the figure lies over the middle.
+    auto addPart = [&grips, &count](const ty::Collider* collider) {
+        if (!collider || !collider->IsActiveAndEnabled())
+            return;
+        const ty::Bounds bounds = collider->WorldBounds();
+        const Vec3 middle = bounds.Center();
+        const Vec3 half = kGripCornerShare * 0.5f * bounds.Size();
+        const Vec3 corners[] = {middle, middle + Vec3(0.0f, half.y, half.z),
+                                middle + Vec3(0.0f, -half.y, half.z), middle + Vec3(0.0f, half.y, -half.z),
+                                middle + Vec3(0.0f, -half.y, -half.z)};
+        for (const Vec3& c : corners) {
+            if (count < kMostGrips)
+                grips[size_t(count++)] = c;
+        }
+    };
+    if (hazard.childCollider)
+        addPart(hazard.childCollider->Get<ty::Collider>());
+    for (const ty::Ref<ty::Collider>& ref : hazard.colliders)
+        addPart(ref.Get());
     for (int i = 0; i < count; ++i) {
         const Vec3 s = camera->WorldToScreen(grips[size_t(i)]);
         if (s.z <= 0.0f || !area.Contains(Vec2(s)))
@@ -413,8 +487,7 @@ void HazardPlan::CheckDrop(double now, int launches) {
     }
     // Refused (or never picked up): that spot rests a while, the next one is tried at the next turn.
     ++counts_.refused;
-    refusedSpots_[size_t(nextRefusedSpot_)] = {drop.target, launches + kRefusedSpotLaunches};
-    nextRefusedSpot_ = (nextRefusedSpot_ + 1) % kRefusedSpots;
+    KeepFree(drop.target, launches + kRefusedSpotLaunches);
     if (!record)
         return;
     if (++record->refusals >= kRefusalsOfOneHazard) {

@@ -7,6 +7,9 @@
 //   until the offer's card shows;
 // - moves a placed hazard that has not acted on the figure for kIdleLaunches launches or kIdleSeconds of
 //   game time to a free spot;
+// - before all of that, when the last kBlockedRuns runs all came to rest at one place well above the lowest
+//   the figure has been (held on the platform or on a ramp), moves the hazard nearest that place, which
+//   holds it there, and keeps that hazard's place free for a while;
 // - and when none of that is wanted, taps the follow button so the camera follows the figure again.
 //
 // A refused placement (the hazard shakes and goes back) marks the spot for a few launches and the next
@@ -50,6 +53,14 @@ class HazardPlan : public AutoplayPlan {
     static constexpr int kMostHazards = 128;
     static constexpr int kRefusedSpots = 16;
     static constexpr int kKindIds = 64;
+    // Runs in a row that ended within kHeldSpread of each other, kHeldHeight or more above the lowest the
+    // hips have been on the course: a hazard holds the figure there. The nearest within kBlockingRadius
+    // of where they ended is moved, and its place kept free for kBlockedSpotLaunches.
+    static constexpr int kBlockedRuns = 2;
+    static constexpr float kHeldSpread = 1.5f;
+    static constexpr float kHeldHeight = 2.0f;
+    static constexpr float kBlockingRadius = 3.0f;
+    static constexpr int kBlockedSpotLaunches = 30;
 
     struct Counts {
         int bought = 0;
@@ -57,6 +68,7 @@ class HazardPlan : public AutoplayPlan {
         int moved = 0;
         int refused = 0;
         int leftWhereTheyWere = 0;
+        int unblocked = 0;
     };
 
     const char* Name() const override { return "hazards"; }
@@ -105,6 +117,8 @@ class HazardPlan : public AutoplayPlan {
     void CheckDrop(double now, int launches);
     Tumbleyard::Obstacle* Waiting() const;
     Tumbleyard::Obstacle* Idle(double now, int launches) const;
+    Tumbleyard::Obstacle* Blocking() const;
+    void KeepFree(const ty::Vec3& place, int launches);
     bool Buy(AutoplayContext& context);
     bool ScrollStrip(AutoplayContext& context, const ty::Rect& strip, const ty::Rect& card);
     bool Place(AutoplayContext& context, Tumbleyard::Obstacle& hazard);
@@ -119,7 +133,13 @@ class HazardPlan : public AutoplayPlan {
     Step step_ = Step::Choose;
     ty::Ref<CourseTrail> trail_;
     int spotsFromRuns_ = -1;
+    // The trail's run count when a hazard in the launch's way was last moved.
+    int unblockedAtRuns_ = -1;
+    // The lowest the hips have been on this course (the floor, once a run reached it).
+    float lowestSeen_ = 0.0f;
+    bool seenAny_ = false;
     PlacementSpots spots_;
+    PlacementSpots fresh_;
     CameraMoves camera_;
     std::array<Record, kMostHazards> records_{};
     int recordCount_ = 0;

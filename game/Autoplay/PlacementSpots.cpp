@@ -4,10 +4,7 @@
 
 namespace KestroGames::Autoplay {
 
-namespace {
-
-// The first sample at which the figure has clearly left where the run began, or -1.
-int Departure(const TrailRun& run) {
+int PlacementSpots::Departure(const TrailRun& run) {
     if (run.count == 0)
         return -1;
     const ty::Vec3 start = run.points[0];
@@ -19,8 +16,6 @@ int Departure(const TrailRun& run) {
     }
     return -1;
 }
-
-}  // namespace
 
 void PlacementSpots::Build(const CourseTrail& trail) {
     std::array<const TrailRun*, CourseTrail::kRuns> runs{};
@@ -51,9 +46,17 @@ void PlacementSpots::Build(const TrailRun* const* runsNewestFirst, int runs) {
     }
 }
 
+void PlacementSpots::Keep(const PlacementSpots& earlier) {
+    for (int i = 0; i < earlier.count_; ++i)
+        Insert(earlier.spots_[size_t(i)], earlier.progress_[size_t(i)]);
+}
+
 void PlacementSpots::Offer(const ty::Vec3& hips, int progress) {
     // On the course plane, above the hips.
-    const ty::Vec3 spot(0.0f, hips.y + kLift, hips.z);
+    Insert(ty::Vec3(0.0f, hips.y + kLift, hips.z), progress);
+}
+
+void PlacementSpots::Insert(const ty::Vec3& spot, int progress) {
     for (int i = 0; i < count_; ++i) {
         if (glm::distance(spots_[size_t(i)], spot) < kMergeDistance)
             return;

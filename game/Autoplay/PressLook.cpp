@@ -7,10 +7,12 @@
 #include "engine/press/PressArea.h"
 #include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleLayers.h"
+#include "game/Template/ClickOutsideHandler.h"
 
 namespace KestroGames::Autoplay {
 
@@ -40,9 +42,14 @@ PressLook::PressLook() {
 
 PressReach PressLook::Under(ty::Vec2 screen, const ty::Vec3& cameraShift) {
     PressReach reach;
-    if (ty::UiSystem* ui = ty::UiSystem::Find(); ui && ui->Raycast(screen)) {
-        reach.widget = true;
-        return reach;
+    // The course's menu closer lies under the whole screen: a press that reaches only it closes menus that
+    // are open and is otherwise nothing, so it is the background, not a widget in the way.
+    if (ty::UiSystem* ui = ty::UiSystem::Find()) {
+        const ty::Graphic* top = ui->Raycast(screen);
+        if (top && !top->Get<ClickOutsideHandler>()) {
+            reach.widget = true;
+            return reach;
+        }
     }
     const ty::Camera* camera = ty::Camera::Main();
     if (!camera)

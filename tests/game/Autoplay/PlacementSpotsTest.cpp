@@ -46,9 +46,9 @@ TEST(PlacementSpotsTest, StartWhereTheFigureLeftTheStartAndStepDownItsWay) {
     const TrailRun run = Slide(start, 6, 40, 0.5f);
     const std::vector<Vec3> spots = Build({&run});
     ASSERT_GE(spots.size(), 5u);
-    // The first sample at least 1 m away and 0.3 m lower: 0.5 m steps dropping 0.25 m each, so the
-    // second one moving (1 m along, 0.5 m down).
-    const Vec3 departure = start + Vec3(0.0f, -0.5f, 1.0f);
+    // The first sample at least 2.5 m away and 1.5 m lower: 0.5 m steps dropping 0.25 m each, so the
+    // sixth one moving (3 m along, 1.5 m down).
+    const Vec3 departure = start + Vec3(0.0f, -1.5f, 3.0f);
     EXPECT_NEAR(spots[0].y, departure.y + PlacementSpots::kLift, 1e-4f);
     EXPECT_NEAR(spots[0].z, departure.z, 1e-4f);
     for (size_t i = 0; i < spots.size(); ++i) {
@@ -70,7 +70,7 @@ TEST(PlacementSpotsTest, RunsThatNeverLeaveTheStartOrAreEmptyGiveNoSpots) {
         {"empty", TrailRun{}},
         {"lying at the start", Slide(start, 30, 0, 0.0f)},
         {"pushed along the platform without dropping", Slide(start, 2, 20, 0.5f, 0.0f)},
-        {"dropping less than the departure drop", Slide(start, 2, 20, 0.1f, 0.1f)},
+        {"dropping less than the departure drop", Slide(start, 2, 20, 0.5f, 0.1f)},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(Build({&c.run}).empty()) << c.name;

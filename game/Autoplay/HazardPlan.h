@@ -60,7 +60,7 @@ class HazardPlan : public AutoplayPlan {
     static constexpr float kHeldSpread = 1.5f;
     static constexpr float kHeldHeight = 2.0f;
     static constexpr float kBlockingRadius = 3.0f;
-    static constexpr int kBlockedSpotLaunches = 30;
+    static constexpr int kBlockedSpotLaunches = 200;
 
     struct Counts {
         int bought = 0;

@@ -155,28 +155,7 @@ class HazardPlanTest : public ty::testing::EngineTest {
 
 TEST_F(HazardPlanTest, BuysAndPlacesHazardsAlongTheWayAndRunsHitThem) {
     OpenCourse(0);
-    for (int k = 0; k < 24; ++k) {
-        Play(10.0);
-        const auto& d = plan->Done();
-        const ty::Camera& cam = *ty::Camera::Main();
-        std::printf(
-            "t=%d bought %d placed %d moved %d refused %d spots %d runs %d resets %d fov %.1f cam (%.1f "
-            "%.1f) follow %d\n",
-            (k + 1) * 10, d.bought, d.placed, d.moved, d.refused, plan->Spots().Count(),
-            plan->Trail() ? plan->Trail()->FinishedRuns() : -1, Resets(), cam.FieldOfView(),
-            cam.GetTransform().Position().y, cam.GetTransform().Position().z,
-            int(MapDragController::Instance->followRagdoll()));
-        for (Obstacle* h : Hazards())
-            std::printf("   hazard %d at (%.2f %.2f) edit %d last %.1f\n", h->id, h->GetPosition().y,
-                        h->GetPosition().z, int(h->errorChecking), h->LastActionTime());
-        std::printf("   coins %.0f money %.0f hips (%.2f %.2f)\n", CoinsPaid(),
-                    KestroGames::Player::Instance->money,
-                    Ragdoll::Instance->hips->GetTransform().Position().y,
-                    Ragdoll::Instance->hips->GetTransform().Position().z);
-        if (k == 2)
-            for (int i = 0; i < plan->Spots().Count(); ++i)
-                std::printf("   spot %d (%.2f %.2f)\n", i, plan->Spots()[i].y, plan->Spots()[i].z);
-    }
+    Play(240.0);
     const HazardPlan::Counts& done = plan->Done();
     EXPECT_GE(done.bought, 3);
     EXPECT_GE(done.placed, 3);
@@ -237,7 +216,11 @@ TEST_F(HazardPlanTest, AHazardDraggedFarOffTheWayIsMovedBackOntoIt) {
     ASSERT_LT(glm::distance(moved->GetPosition(), far), 1.0f) << "the test's drag set it down there";
     ASSERT_GT(DistanceToTheWay(moved->GetPosition()), 4.0f);
     const int movesBefore = plan->Done().moved;
-    const bool back = PlayUntil(240.0, [&] { return DistanceToTheWay(moved->GetPosition()) < kNearTheWay; });
+    // Back on the way and let go there (not merely carried past it).
+    const bool back = PlayUntil(240.0, [&] {
+        return !bot->Pointer().Busy() && !moved->errorChecking &&
+               DistanceToTheWay(moved->GetPosition()) < kNearTheWay;
+    });
     EXPECT_TRUE(back) << "still at (" << moved->GetPosition().y << ", " << moved->GetPosition().z << ")";
     EXPECT_GT(plan->Done().moved, movesBefore);
     EXPECT_FALSE(moved->errorChecking);

@@ -89,6 +89,8 @@ void HazardPlan::OnSceneOpened(int /*scene*/) {
     pending_ = nullptr;
     drop_ = Drop{};
     unblockedAtRuns_ = -1;
+    heldCount_ = 0;
+    nextHeldPlace_ = 0;
     lowestSeen_ = 0.0f;
     seenAny_ = false;
 }
@@ -146,7 +148,9 @@ bool HazardPlan::TryAct(AutoplayContext& context) {
         return camera_.FollowFigure(context);
     if (Obstacle* blocker = Blocking()) {
         if (pending_.Get() != blocker) {
-            KeepFree(blocker->GetPosition(), launches_ + kBlockedSpotLaunches);
+            heldPlaces_[size_t(nextHeldPlace_)] = blocker->GetPosition();
+            nextHeldPlace_ = (nextHeldPlace_ + 1) % kHeldPlaces;
+            heldCount_ = std::min(heldCount_ + 1, kHeldPlaces);
             unblockedAtRuns_ = trail_->RunsEnded();
             ++counts_.unblocked;
             ty::Log::Info("Autoplay: the figure came to rest at one place for {} runs; moving hazard kind {}",
@@ -289,6 +293,14 @@ void HazardPlan::KeepFree(const Vec3& place, int untilLaunches) {
 
 // ---- spots ----
 
+bool HazardPlan::Held(const Vec3& spot) const {
+    for (int i = 0; i < heldCount_; ++i) {
+        if (glm::distance(heldPlaces_[size_t(i)], spot) < kFreeRadius)
+            return true;
+    }
+    return false;
+}
+
 bool HazardPlan::Refused(const Vec3& spot) const {
     for (const RefusedSpot& r : refusedSpots_) {
         if (r.untilLaunches >= launches_ && glm::distance(r.position, spot) < kFreeRadius)
@@ -303,7 +315,7 @@ int HazardPlan::FreeSpot(const Obstacle* moving, int skip) const {
         return -1;
     for (int i = 0; i < spots_.Count(); ++i) {
         const Vec3& spot = spots_[i];
-        if (Refused(spot))
+        if (Refused(spot) || Held(spot))
             continue;
         if (moving && glm::distance(moving->GetPosition(), spot) < kFreeRadius)
             continue;

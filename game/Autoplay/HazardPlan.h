@@ -9,7 +9,7 @@
 //   game time to a free spot;
 // - before all of that, when the last kBlockedRuns runs all came to rest at one place well above the lowest
 //   the figure has been (held on the platform or on a ramp), moves the hazard nearest that place, which
-//   holds it there, and keeps that hazard's place free for a while;
+//   holds it there, and keeps that hazard's place free from then on;
 // - and when none of that is wanted, taps the follow button so the camera follows the figure again.
 //
 // A refused placement (the hazard shakes and goes back) marks the spot for a few launches and the next
@@ -55,12 +55,13 @@ class HazardPlan : public AutoplayPlan {
     static constexpr int kKindIds = 64;
     // Runs in a row that ended within kHeldSpread of each other, kHeldHeight or more above the lowest the
     // hips have been on the course: a hazard holds the figure there. The nearest within kBlockingRadius
-    // of where they ended is moved, and its place kept free for kBlockedSpotLaunches.
+    // of where they ended is moved, and its place is kept free while the plan plays this course (the
+    // last kHeldPlaces such places).
     static constexpr int kBlockedRuns = 2;
     static constexpr float kHeldSpread = 1.5f;
     static constexpr float kHeldHeight = 2.0f;
     static constexpr float kBlockingRadius = 3.0f;
-    static constexpr int kBlockedSpotLaunches = 200;
+    static constexpr int kHeldPlaces = 8;
 
     struct Counts {
         int bought = 0;
@@ -119,6 +120,7 @@ class HazardPlan : public AutoplayPlan {
     Tumbleyard::Obstacle* Idle(double now, int launches) const;
     Tumbleyard::Obstacle* Blocking() const;
     void KeepFree(const ty::Vec3& place, int launches);
+    bool Held(const ty::Vec3& spot) const;
     bool Buy(AutoplayContext& context);
     bool ScrollStrip(AutoplayContext& context, const ty::Rect& strip, const ty::Rect& card);
     bool Place(AutoplayContext& context, Tumbleyard::Obstacle& hazard);
@@ -145,6 +147,9 @@ class HazardPlan : public AutoplayPlan {
     int recordCount_ = 0;
     std::array<RefusedSpot, kRefusedSpots> refusedSpots_{};
     int nextRefusedSpot_ = 0;
+    std::array<ty::Vec3, kHeldPlaces> heldPlaces_{};
+    int heldCount_ = 0;
+    int nextHeldPlace_ = 0;
     int launches_ = 0;
     std::array<bool, kKindIds> spentKinds_{};
     ty::Ref<Tumbleyard::Obstacle> pending_;

@@ -249,6 +249,32 @@ TEST_F(HazardPlanTest, ARefusedPlacementDoesNotStallThePlan) {
     }
 }
 
+TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysFree) {
+    OpenCourse(0);
+    ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 1; }));
+    Obstacle* saw = nullptr;
+    for (Obstacle* h : Hazards()) {
+        if (!h->errorChecking && h->ObstacleName == "Saw")
+            saw = h;
+    }
+    ASSERT_NE(saw, nullptr);
+    ASSERT_TRUE(PlayUntil(30.0, [this] { return !bot->Pointer().Busy(); }));
+    // At the head of the first ramp, just below the platform's edge: the figure dropping off the platform
+    // comes to rest against the disc and every run ends there.
+    const Vec3 holding(0.0f, 14.3f, -3.45f);
+    ASSERT_TRUE(DragHazardTo(*saw, holding));
+    ASSERT_TRUE(PlayUntil(10.0, [this] { return !bot->Pointer().Busy(); }));
+    ASSERT_LT(glm::distance(saw->GetPosition(), holding), 1.0f);
+    const int before = plan->Done().unblocked;
+    ASSERT_TRUE(PlayUntil(120.0, [&] { return plan->Done().unblocked > before; }))
+        << "the held runs were seen";
+    Play(120.0);
+    for (Obstacle* h : Hazards())
+        EXPECT_GT(glm::distance(h->GetPosition(), holding),
+                  HazardPlan::kFreeRadius - HazardPlan::kPlacedTolerance)
+            << h->ObstacleName << " stands where the figure was held";
+}
+
 TEST_F(HazardPlanTest, OnAnotherCourseTheSpotsFollowItsRamps) {
     OpenCourse(1);
     const content::CourseLook look = content::LoadCourseLook(1);

@@ -149,6 +149,7 @@ bool HazardPlan::TryAct(AutoplayContext& context) {
     if (Obstacle* blocker = Blocking()) {
         if (pending_.Get() != blocker) {
             heldPlaces_[size_t(nextHeldPlace_)] = blocker->GetPosition();
+            heldKinds_[size_t(nextHeldPlace_)] = blocker->id;
             nextHeldPlace_ = (nextHeldPlace_ + 1) % kHeldPlaces;
             heldCount_ = std::min(heldCount_ + 1, kHeldPlaces);
             unblockedAtRuns_ = trail_->RunsEnded();
@@ -214,6 +215,9 @@ void HazardPlan::Track(double now, int launches) {
         Record* r = hazard ? RecordOf(*hazard, now, launches) : nullptr;
         if (!r)
             continue;
+        // Standing on the course out of edit mode and not on its way to a first spot: it has been set down.
+        if (!InEditMode(*hazard) && hazard != pending_.Get())
+            r->placedOnce = true;
         const float action = hazard->LastActionTime();
         if (action != r->lastAction) {
             r->lastAction = action;
@@ -293,9 +297,9 @@ void HazardPlan::KeepFree(const Vec3& place, int untilLaunches) {
 
 // ---- spots ----
 
-bool HazardPlan::Held(const Vec3& spot) const {
+bool HazardPlan::Held(const Vec3& spot, int kind) const {
     for (int i = 0; i < heldCount_; ++i) {
-        if (glm::distance(heldPlaces_[size_t(i)], spot) < kFreeRadius)
+        if (heldKinds_[size_t(i)] == kind && glm::distance(heldPlaces_[size_t(i)], spot) < kFreeRadius)
             return true;
     }
     return false;
@@ -309,13 +313,13 @@ bool HazardPlan::Refused(const Vec3& spot) const {
     return false;
 }
 
-int HazardPlan::FreeSpot(const Obstacle* moving, int skip) const {
+int HazardPlan::FreeSpot(const Obstacle* moving, int skip, int kind) const {
     const ObstaclePlacement* placement = ObstaclePlacement::Instance.Get();
     if (!placement)
         return -1;
     for (int i = 0; i < spots_.Count(); ++i) {
         const Vec3& spot = spots_[i];
-        if (Refused(spot) || Held(spot))
+        if (Refused(spot) || Held(spot, kind))
             continue;
         if (moving && glm::distance(moving->GetPosition(), spot) < kFreeRadius)
             continue;
@@ -356,7 +360,7 @@ bool HazardPlan::Buy(AutoplayContext& context) {
     if (!cheapest || cheapest->currentPrice > float(Player::Instance->money))
         return false;
     // Nowhere to put it: keep the money.
-    if (FreeSpot(nullptr, 0) < 0 || !store.customScrollRect)
+    if (FreeSpot(nullptr, 0, cheapest->obstacleSettings->obstaclePrefab->id) < 0 || !store.customScrollRect)
         return false;
     const ty::UiRect* stripRect = store.customScrollRect->Get<ty::UiRect>();
     const ty::UiRect* cardRect = cheapest->Get<ty::UiRect>();
@@ -432,9 +436,9 @@ bool HazardPlan::Place(AutoplayContext& context, Obstacle& hazard) {
     Record* record = RecordOf(hazard, context.gameSeconds, launches_);
     const int refusals = record ? record->refusals : 0;
     const int further = (refusals / kRefusalsBeforeFurtherDown) * kRefusalsBeforeFurtherDown;
-    int spot = FreeSpot(&hazard, further);
+    int spot = FreeSpot(&hazard, further, hazard.id);
     if (spot < 0 && further > 0)
-        spot = FreeSpot(&hazard, 0);
+        spot = FreeSpot(&hazard, 0, hazard.id);
     if (spot < 0) {
         // No free spot for it: one still waiting is set down where it waits, so the course can go on.
         pending_ = nullptr;

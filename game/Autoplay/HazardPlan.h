@@ -9,7 +9,7 @@
 //   game time to a free spot;
 // - before all of that, when the last kBlockedRuns runs all came to rest at one place well above the lowest
 //   the figure has been (held on the platform or on a ramp), moves the hazard nearest that place, which
-//   holds it there, and keeps that hazard's place free from then on;
+//   holds it there, and puts no hazard of that kind there again;
 // - and when none of that is wanted, taps the follow button so the camera follows the figure again.
 //
 // A refused placement (the hazard shakes and goes back) marks the spot for a few launches and the next
@@ -55,13 +55,13 @@ class HazardPlan : public AutoplayPlan {
     static constexpr int kKindIds = 64;
     // Runs in a row that ended within kHeldSpread of each other, kHeldHeight or more above the lowest the
     // hips have been on the course: a hazard holds the figure there. The nearest within kBlockingRadius
-    // of where they ended is moved, and its place is kept free while the plan plays this course (the
-    // last kHeldPlaces such places).
+    // of where they ended is moved, and no hazard of its kind goes near its place again while the plan
+    // plays this course (the last kHeldPlaces such places).
     static constexpr int kBlockedRuns = 2;
     static constexpr float kHeldSpread = 1.5f;
     static constexpr float kHeldHeight = 2.0f;
     static constexpr float kBlockingRadius = 3.0f;
-    static constexpr int kHeldPlaces = 8;
+    static constexpr int kHeldPlaces = 32;
 
     struct Counts {
         int bought = 0;
@@ -80,7 +80,7 @@ class HazardPlan : public AutoplayPlan {
     const PlacementSpots& Spots() const { return spots_; }
     const CourseTrail* Trail() const;
     // The first free spot for a new hazard, or -1 (what the next purchase would be placed on).
-    int FirstFreeSpot() const { return FreeSpot(nullptr, 0); }
+    int FirstFreeSpot() const { return FreeSpot(nullptr, 0, -1); }
 
   private:
     enum class Step : uint8_t { Choose, CheckPurchase, CheckDrop };
@@ -120,16 +120,16 @@ class HazardPlan : public AutoplayPlan {
     Tumbleyard::Obstacle* Idle(double now, int launches) const;
     Tumbleyard::Obstacle* Blocking() const;
     void KeepFree(const ty::Vec3& place, int launches);
-    bool Held(const ty::Vec3& spot) const;
+    bool Held(const ty::Vec3& spot, int kind) const;
     bool Buy(AutoplayContext& context);
     bool ScrollStrip(AutoplayContext& context, const ty::Rect& strip, const ty::Rect& card);
     bool Place(AutoplayContext& context, Tumbleyard::Obstacle& hazard);
     bool SetDown(AutoplayContext& context, Tumbleyard::Obstacle& hazard);
     // A screen point where a press picks the hazard up, and the course-plane point under it.
     bool FindGrip(Tumbleyard::Obstacle& hazard, ty::Vec2& screen, ty::Vec3& onPlane);
-    // The first free spot down the way, passing over `skip` free ones; `moving` is not counted as taking a
-    // spot, but the spot it stands on is not offered to it.
-    int FreeSpot(const Tumbleyard::Obstacle* moving, int skip) const;
+    // The first free spot down the way for a hazard of kind `kind`, passing over `skip` free ones; `moving`
+    // is not counted as taking a spot, but the spot it stands on is not offered to it.
+    int FreeSpot(const Tumbleyard::Obstacle* moving, int skip, int kind) const;
     bool Refused(const ty::Vec3& spot) const;
 
     Step step_ = Step::Choose;
@@ -148,6 +148,7 @@ class HazardPlan : public AutoplayPlan {
     std::array<RefusedSpot, kRefusedSpots> refusedSpots_{};
     int nextRefusedSpot_ = 0;
     std::array<ty::Vec3, kHeldPlaces> heldPlaces_{};
+    std::array<int, kHeldPlaces> heldKinds_{};
     int heldCount_ = 0;
     int nextHeldPlace_ = 0;
     int launches_ = 0;

@@ -161,7 +161,7 @@ TEST_F(HazardPlanTest, BuysAndPlacesHazardsAlongTheWayAndRunsHitThem) {
     EXPECT_GE(done.placed, 3);
     const std::vector<Obstacle*> hazards = Hazards();
     ASSERT_GE(hazards.size(), 3u);
-    int hit = 0, waiting = 0;
+    int hit = 0, waiting = 0, offTheWay = 0;
     for (size_t i = 0; i < hazards.size(); ++i) {
         const Obstacle& h = *hazards[i];
         // The newest may just have been bought and wait at the spawn spot; every other is set down.
@@ -170,11 +170,15 @@ TEST_F(HazardPlanTest, BuysAndPlacesHazardsAlongTheWayAndRunsHitThem) {
             ++waiting;
             continue;
         }
-        EXPECT_LT(DistanceToTheWay(h.GetPosition()), kNearTheWay) << "hazard " << i << " is off the way";
+        offTheWay += DistanceToTheWay(h.GetPosition()) < kNearTheWay ? 0 : 1;
         for (size_t j = i + 1; j < hazards.size(); ++j)
             EXPECT_GE(glm::distance(h.GetPosition(), hazards[j]->GetPosition()), kApart) << i << " on " << j;
         hit += h.LastActionTime() > 0.0f ? 1 : 0;
     }
+    // Only a hazard whose placement was refused goes back to where it stood before (the spawn spot), and
+    // may stand there for a while; every other stands where the plan let go of it, on the way.
+    EXPECT_LE(offTheWay, done.refused) << "hazards off the figure's way that no refusal sent back";
+    EXPECT_LT(offTheWay * 4, int(hazards.size())) << "most hazards stand on the way";
     EXPECT_GE(hit, 2) << "runs hit the hazards";
     EXPECT_GT(CoinsPaid(), 20.0) << "the hits paid";
     EXPECT_EQ(content::RunMonitor::Find()->Summary().nanDetected, 0u);
@@ -200,14 +204,15 @@ TEST_F(HazardPlanTest, RunsEarnMoreWithThePlanThanWithout) {
 TEST_F(HazardPlanTest, AHazardDraggedFarOffTheWayIsMovedBackOntoIt) {
     OpenCourse(0);
     ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 2; }));
-    Obstacle* moved = nullptr;
+    // Not a bomb: one may go off and be gone before the plan gets to it.
+    ty::Ref<Obstacle> moved;
     for (Obstacle* h : Hazards()) {
-        if (!h->errorChecking) {
+        if (!h->errorChecking && h->ObstacleName != "Bomb") {
             moved = h;
             break;
         }
     }
-    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(moved);
     ASSERT_TRUE(PlayUntil(30.0, [this] { return !bot->Pointer().Busy(); }));
     // Up in the sky to the right of the start: the figure never goes there.
     const Vec3 far(0.0f, 17.0f, 6.0f);
@@ -218,9 +223,11 @@ TEST_F(HazardPlanTest, AHazardDraggedFarOffTheWayIsMovedBackOntoIt) {
     const int movesBefore = plan->Done().moved;
     // Back on the way and let go there (not merely carried past it).
     const bool back = PlayUntil(240.0, [&] {
-        return !bot->Pointer().Busy() && !moved->errorChecking &&
+        return moved && !bot->Pointer().Busy() && !moved->errorChecking &&
                DistanceToTheWay(moved->GetPosition()) < kNearTheWay;
     });
+    ASSERT_TRUE(moved) << "the hazard is still on the course";
+    Play(1.0);  // the plan looks at how its drop went at its next turn
     EXPECT_TRUE(back) << "still at (" << moved->GetPosition().y << ", " << moved->GetPosition().z << ")";
     EXPECT_GT(plan->Done().moved, movesBefore);
     EXPECT_FALSE(moved->errorChecking);
@@ -252,12 +259,12 @@ TEST_F(HazardPlanTest, ARefusedPlacementDoesNotStallThePlan) {
 TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysFree) {
     OpenCourse(0);
     ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 1; }));
-    Obstacle* saw = nullptr;
+    ty::Ref<Obstacle> saw;
     for (Obstacle* h : Hazards()) {
         if (!h->errorChecking && h->ObstacleName == "Saw")
             saw = h;
     }
-    ASSERT_NE(saw, nullptr);
+    ASSERT_TRUE(saw);
     ASSERT_TRUE(PlayUntil(30.0, [this] { return !bot->Pointer().Busy(); }));
     // At the head of the first ramp, just below the platform's edge: the figure dropping off the platform
     // comes to rest against the disc and every run ends there.

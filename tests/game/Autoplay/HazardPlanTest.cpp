@@ -201,6 +201,27 @@ TEST_F(HazardPlanTest, RunsEarnMoreWithThePlanThanWithout) {
     EXPECT_GT(with, without + 1.0);
 }
 
+TEST_F(HazardPlanTest, TheSameSeedBuildsTheSameCourse) {
+    auto play = [this] {
+        OpenCourse(0);
+        Play(120.0);
+        std::vector<Vec3> where;
+        for (Obstacle* h : Hazards())
+            where.push_back(h->GetPosition());
+        const HazardPlan::Counts done = plan->Done();
+        return std::make_pair(where, std::vector<int>{done.bought, done.placed, done.moved, done.refused});
+    };
+    const auto first = play();
+    Restart();
+    content::RegisterScenes();
+    const auto second = play();
+    ASSERT_FALSE(first.first.empty());
+    EXPECT_EQ(first.second, second.second) << "bought, placed, moved, refused";
+    ASSERT_EQ(first.first.size(), second.first.size());
+    for (size_t i = 0; i < first.first.size(); ++i)
+        EXPECT_EQ(first.first[i], second.first[i]) << "hazard " << i;
+}
+
 TEST_F(HazardPlanTest, AHazardDraggedFarOffTheWayIsMovedBackOntoIt) {
     OpenCourse(0);
     ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 2; }));

@@ -1,4 +1,4 @@
-// Spots along the figure's way are read off the trail as the brief of a player would: they start where the
+// Spots along the figure's way are read off the trail as a player reads the course: they start where the
 // figure left the start, step down its way at a fixed spacing a little above the hips, prefer the newest run
 // and keep to the top of the course when there are more than the list holds. The trail keeps whole runs
 // only, newest first.

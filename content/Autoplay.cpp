@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/Autoplay/AutoplayBot.h"
 #include "game/Autoplay/DoubleIncomePlan.h"
+#include "game/Autoplay/HazardPlan.h"
 #include "game/Autoplay/MachinePlan.h"
 #include "game/Autoplay/NextCoursePlan.h"
 #include "game/Autoplay/PanelPlan.h"
@@ -23,6 +24,7 @@ KestroGames::Autoplay::AutoplayBot& StartAutoplay(uint64_t seed) {
     bot.AddPlan(std::make_shared<MachinePlan>());
     bot.AddPlan(std::make_shared<UpgradePlan>());
     bot.AddPlan(std::make_shared<DoubleIncomePlan>());
+    bot.AddPlan(std::make_shared<HazardPlan>());
     return bot;
 }
 

@@ -160,8 +160,9 @@ void PictureShopItems(const ShopWearLooks& looks, int pixels) {
         const bool colour = item.data->itemType == ItemType::Color && item.data->skinColor;
         const ty::SceneObject& bust = BuildBust(item, colour ? item.data->skinColor : bareSkin);
         const std::string name = item.data->itemName;
-        item.data->itemImage =
-            graphics->RequestPicture(bust, pixels, pixels, kPictureView, kPictureBackground);
+        // Each item's bust looks the same on every course: pictured once, not at every course opening.
+        item.data->itemImage = graphics->RequestPictureOnce("shop item " + name, bust, pixels, pixels,
+                                                            kPictureView, kPictureBackground);
         item.data->itemImage.name = name;
     }
 }

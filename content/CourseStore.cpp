@@ -80,8 +80,10 @@ KestroGames::Tumbleyard::ObstacleCatalogueEntries PicturedEntries(
         auto copy = std::make_shared<ObstacleSettings>(*entry);
         KestroGames::Tumbleyard::Obstacle* kind = copy->obstaclePrefab.Get();
         if (graphics && kind) {
-            copy->sprite = graphics->RequestPicture(kind->GetObject(), L::kPicturePixels, L::kPicturePixels,
-                                                    kPictureView, kPictureBackground);
+            // Each kind looks the same on every course: pictured once, not at every course opening.
+            copy->sprite = graphics->RequestPictureOnce("hazard card " + entry->name, kind->GetObject(),
+                                                        L::kPicturePixels, L::kPicturePixels, kPictureView,
+                                                        kPictureBackground);
             copy->sprite.name = entry->sprite.name;
         }
         if (kind)

@@ -82,6 +82,16 @@ Sprite SceneGraphics::RequestPicture(const SceneObject& subject, int width, int 
     return SpriteOf(texture, subject.Name());
 }
 
+Sprite SceneGraphics::RequestPictureOnce(const std::string& key, const SceneObject& subject, int width,
+                                         int height, const Vec3& viewDirection, const Vec4& background) {
+    const std::string full = key + "@" + std::to_string(width) + "x" + std::to_string(height);
+    if (auto it = picturesByKey_.find(full); it != picturesByKey_.end())
+        return it->second;
+    Sprite sprite = RequestPicture(subject, width, height, viewDirection, background);
+    picturesByKey_.emplace(full, sprite);
+    return sprite;
+}
+
 void SceneGraphics::EndOfFrame() {
     if (!hasRenderer_)
         pictures_.clear();

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include <string>
 #include <unordered_map>
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
@@ -85,6 +86,11 @@ class SceneGraphics : public EngineSystem {
     Sprite RequestPicture(const SceneObject& subject, int width = 256, int height = 256,
                           const Vec3& viewDirection = Vec3(0.7f, -0.45f, 0.55f),
                           const Vec4& background = Vec4(0.0f));
+    // The same, pictured once for `key`: a later request with the key gets the first picture back, so a
+    // scene built again and again (a course reopened) does not add a texture each time.
+    Sprite RequestPictureOnce(const std::string& key, const SceneObject& subject, int width = 256,
+                              int height = 256, const Vec3& viewDirection = Vec3(0.7f, -0.45f, 0.55f),
+                              const Vec4& background = Vec4(0.0f));
     std::vector<PictureRequest>& PendingPictures() { return pictures_; }
     // The renderer says it will take the pictures; without one they are dropped at the end of the frame.
     void SetHasRenderer(bool has) { hasRenderer_ = has; }
@@ -115,6 +121,7 @@ class SceneGraphics : public EngineSystem {
     std::vector<PictureRequest> pictures_;
     std::vector<TextureRef> textures_;  // id - 1
     std::unordered_map<const Texture*, uint32_t> textureIds_;
+    std::unordered_map<std::string, Sprite> picturesByKey_;
     bool hasRenderer_ = false;
     uint64_t effectSeed_ = 0;
     uint64_t activation_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "game/Autoplay/CourseTrail.h"
+#include "game/Autoplay/MachineFronts.h"
 #include "game/Autoplay/ScriptedPointer.h"
 #include "game/Course/CoursePlane.h"
 #include "game/Course/CustomScrollRect.h"
@@ -247,9 +248,11 @@ Obstacle* HazardPlan::Idle(double now, int launches) const {
         Obstacle* hazard = r.hazard.Get();
         if (!hazard || InEditMode(*hazard) || hazard == pending_.Get())
             continue;
-        const double active = std::max(r.since, r.lastActionSeen);
+        // One that covers a machine group goes first: taps on the group would grab it.
+        const bool coversAMachine = InFrontOfAMachine(hazard->GetPosition(), 0.0f);
+        const double active = coversAMachine ? -1.0e9 : std::max(r.since, r.lastActionSeen);
         const int launchesQuiet = launches - std::max(r.launchesSince, r.launchesAtAction);
-        if (now - active < kIdleSeconds && launchesQuiet < kIdleLaunches)
+        if (!coversAMachine && now - active < kIdleSeconds && launchesQuiet < kIdleLaunches)
             continue;
         if (!idlest || active < idlestSince) {
             idlest = hazard;
@@ -319,7 +322,7 @@ int HazardPlan::FreeSpot(const Obstacle* moving, int skip, int kind) const {
         return -1;
     for (int i = 0; i < spots_.Count(); ++i) {
         const Vec3& spot = spots_[i];
-        if (Refused(spot) || Held(spot, kind))
+        if (Refused(spot) || Held(spot, kind) || InFrontOfAMachine(spot, kMachineMargin))
             continue;
         if (moving && glm::distance(moving->GetPosition(), spot) < kFreeRadius)
             continue;
@@ -346,18 +349,25 @@ int HazardPlan::FreeSpot(const Obstacle* moving, int skip, int kind) const {
 bool HazardPlan::Buy(AutoplayContext& context) {
     ObstacleStore& store = *ObstacleStore::Instance;
     ObstacleUI* cheapest = nullptr;
+    ObstacleUI* cheapestSpent = nullptr;
     for (const ty::Ref<ObstacleUI>& ref : store.obstacleUIs) {
         ObstacleUI* offer = ref.Get();
         if (!offer || !offer->buyButton || !offer->obstacleSettings ||
             !offer->obstacleSettings->obstaclePrefab)
             continue;
         const int kind = offer->obstacleSettings->obstaclePrefab->id;
-        if (kind >= 0 && kind < kKindIds && spentKinds_[size_t(kind)])
-            continue;
-        if (!cheapest || offer->currentPrice < cheapest->currentPrice)
-            cheapest = offer;
+        ObstacleUI*& best =
+            kind >= 0 && kind < kKindIds && spentKinds_[size_t(kind)] ? cheapestSpent : cheapest;
+        if (!best || offer->currentPrice < best->currentPrice)
+            best = offer;
     }
-    if (!cheapest || cheapest->currentPrice > float(Player::Instance->money))
+    const float money = float(Player::Instance->money);
+    // A kind that went by itself is passed over, unless it is all the wallet can pay: a new course opens
+    // with little money, and one hazard that earns beats none.
+    if ((!cheapest || cheapest->currentPrice > money) && cheapestSpent &&
+        cheapestSpent->currentPrice <= money)
+        cheapest = cheapestSpent;
+    if (!cheapest || cheapest->currentPrice > money)
         return false;
     // Nowhere to put it: keep the money.
     if (FreeSpot(nullptr, 0, cheapest->obstacleSettings->obstaclePrefab->id) < 0 || !store.customScrollRect)

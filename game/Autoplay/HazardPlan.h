@@ -43,6 +43,9 @@ class HazardPlan : public AutoplayPlan {
     static constexpr int kIdleLaunches = 5;
     // A spot with a hazard this near is taken.
     static constexpr float kFreeRadius = 1.5f;
+    // How far from a machine group's front a hazard is kept (about a hazard's half size), so taps on the
+    // group reach it.
+    static constexpr float kMachineMargin = 0.8f;
     // A hazard let go this near its spot was placed; further off, the placement was refused.
     static constexpr float kPlacedTolerance = 0.6f;
     static constexpr int kRefusalsOfOneHazard = 6;

@@ -88,6 +88,7 @@ ProductionMenuElement* ShownPanel(const MachineGroup& group) {
 
 void MachinePlan::OnSceneOpened(int /*scene*/) {
     upgradeMenu_.Forget();
+    levels_.Forget();
     blockedUntil_.fill(0.0);
     target_ = -1;
     drags_ = 0;
@@ -106,7 +107,8 @@ MachineGroup* MachinePlan::GroupAt(int index) const {
     return yard->groups[size_t(index)].Get();
 }
 
-int MachinePlan::BestGroup(const AutoplayContext& context, Purchase& bestPurchase) const {
+int MachinePlan::BestGroup(const AutoplayContext& context, int levelForTheMove,
+                           Purchase& bestPurchase) const {
     const Player* wallet = Player::Instance.Get();
     if (!wallet)
         return -1;
@@ -128,6 +130,26 @@ int MachinePlan::BestGroup(const AutoplayContext& context, Purchase& bestPurchas
         if (best < 0 || share > bestShare) {
             best = i;
             bestShare = share;
+            bestPurchase = purchase;
+        }
+    }
+    if (best >= 0 || levelForTheMove <= 0)
+        return best;
+    // Nothing pays back in time: the cheapest step towards the level the next course asks for.
+    for (int i = 0; size_t(i) < kMostGroups; ++i) {
+        MachineGroup* group = GroupAt(i);
+        if (!group)
+            break;
+        const Unlockable* numbers = group->Group();
+        if (!numbers || !group->GetObject().IsActiveInTree() ||
+            context.gameSeconds < blockedUntil_[size_t(i)] ||
+            (numbers->isUnlocked && numbers->Level() >= levelForTheMove))
+            continue;
+        const Purchase purchase = NextMachinePurchase(*numbers);
+        if (purchase.price <= 0.0f || purchase.price > wallet->money)
+            continue;
+        if (best < 0 || purchase.price < bestPurchase.price) {
+            best = i;
             bestPurchase = purchase;
         }
     }
@@ -166,7 +188,10 @@ bool MachinePlan::TryAct(AutoplayContext& context) {
     if (!camera || !camera->mapCamera || !ProductionManager::Instance || !Player::Instance)
         return false;
     Purchase purchase;
-    int best = context.savingForNextCourse ? -1 : BestGroup(context, purchase);
+    const LevelManager* levels = levels_.Get(context.gameSeconds);
+    // AllUpgrades asks for one below the hint's number.
+    const int levelForTheMove = levels ? levels->upgradeLevelNeededToGoToNextLevel - 1 : 0;
+    int best = context.savingForNextCourse ? -1 : BestGroup(context, levelForTheMove, purchase);
     if (best >= 0 && LeaveToUpgrades(context, purchase))
         best = -1;
 

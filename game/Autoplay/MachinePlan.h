@@ -10,6 +10,9 @@
 // machine purchase and the wallet holds its price (or will within `reachSeconds` of the machines' income),
 // the plan leaves the money to the upgrade plan.
 //
+// The next course asks for every machine at a level (LevelManager): when nothing pays back in time, the
+// cheapest level of a group still below it is bought, so the bot never waits forever on slow payers.
+//
 // Purchases come in rounds: the plan buys while something worth it can be paid, puts the camera back,
 // and leaves the machines alone for `restSeconds`.
 //
@@ -24,6 +27,7 @@
 #include "game/Autoplay/Payback.h"
 #include "game/Autoplay/WidgetPress.h"
 #include "game/Economy/UpgradeMenu.h"
+#include "game/Template/LevelManager.h"
 
 class MapDragController;
 
@@ -66,8 +70,9 @@ class MachinePlan : public AutoplayPlan {
     static constexpr size_t kMostGroups = 16;
     static constexpr int kMostZoomTaps = 3;
 
-    // The best purchase now, or -1.
-    int BestGroup(const AutoplayContext& context, Purchase& purchase) const;
+    // The best purchase now, or -1; `levelForTheMove` is the level the next course asks of every group
+    // (0: none known).
+    int BestGroup(const AutoplayContext& context, int levelForTheMove, Purchase& purchase) const;
     // Whether an upgrade row that pays back sooner than `machine` should have the money.
     bool LeaveToUpgrades(const AutoplayContext& context, const Purchase& machine);
     MachineGroup* GroupAt(int index) const;
@@ -85,6 +90,7 @@ class MachinePlan : public AutoplayPlan {
     bool GroupBehind(ty::Vec2 point) const;
 
     SceneLookup<UpgradeMenu> upgradeMenu_;
+    SceneLookup<LevelManager> levels_;
     std::array<double, kMostGroups> blockedUntil_{};
     int target_ = -1;
     int drags_ = 0;

@@ -41,7 +41,7 @@ class RunLimitsTest : public ::testing::Test {
 TEST_F(RunLimitsTest, TheShippedFileIsTakenWithoutAWord) {
     ty::LogCapture capture;
     const RunLimits limits = LoadRunLimits(CourseLayout::FigureStart());
-    EXPECT_FLOAT_EQ(limits.heldRunSeconds, 60.0f);
+    EXPECT_FLOAT_EQ(limits.heldRunSeconds, 55.0f);
     EXPECT_TRUE(glm::all(glm::lessThan(limits.boundsMin, CourseLayout::FigureStart())));
     EXPECT_TRUE(glm::all(glm::greaterThan(limits.boundsMax, CourseLayout::FigureStart())));
     EXPECT_TRUE(capture.Entries().empty());

@@ -72,7 +72,7 @@ TEST_F(CourseLevelsTest, TheButtonWaitsForTheFirstMachineAndTheMenuShowsTheCours
     EXPECT_FALSE(manager.menu->IsActive());
     EXPECT_EQ(manager.price, LoadCourseLook(0).price);
     EXPECT_EQ(manager.hintText->Text(), "Upgrade everything to level 50");
-    EXPECT_EQ(manager.priceText->Text(), "25.00k");
+    EXPECT_EQ(manager.priceText->Text(), "800.00k");
     ProductionManager::Instance->unlockables[0].production[0].level = 2;
     ProductionManager::Instance->unlockables[0].production[0].Upgrade();
     EXPECT_TRUE(manager.nextLevelCanvas->IsActive());

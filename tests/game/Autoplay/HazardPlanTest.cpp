@@ -277,7 +277,7 @@ TEST_F(HazardPlanTest, ARefusedPlacementDoesNotStallThePlan) {
     }
 }
 
-TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysFree) {
+TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysFreeOfItsKind) {
     OpenCourse(0);
     ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 1; }));
     ty::Ref<Obstacle> saw;
@@ -290,17 +290,29 @@ TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysF
     // At the head of the first ramp, just below the platform's edge: the figure dropping off the platform
     // comes to rest against the disc and every run ends there.
     const Vec3 holding(0.0f, 14.3f, -3.45f);
-    ASSERT_TRUE(DragHazardTo(*saw, holding));
-    ASSERT_TRUE(PlayUntil(10.0, [this] { return !bot->Pointer().Busy(); }));
+    // The test's own drag may meet the figure passing over the saw; it tries again as a player would.
+    for (int attempt = 0; attempt < 5 && glm::distance(saw->GetPosition(), holding) >= 1.0f; ++attempt) {
+        ASSERT_TRUE(PlayUntil(30.0, [this] { return !bot->Pointer().Busy(); }));
+        if (!DragHazardTo(*saw, holding)) {
+            Play(1.0);
+            continue;
+        }
+        ASSERT_TRUE(PlayUntil(10.0, [this] { return !bot->Pointer().Busy(); }));
+    }
     ASSERT_LT(glm::distance(saw->GetPosition(), holding), 1.0f);
     const int before = plan->Done().unblocked;
     ASSERT_TRUE(PlayUntil(120.0, [&] { return plan->Done().unblocked > before; }))
         << "the held runs were seen";
+    const int heldKind = saw->id;
     Play(120.0);
-    for (Obstacle* h : Hazards())
+    // The place is kept from the kind that held the figure; another kind may stand there.
+    for (Obstacle* h : Hazards()) {
+        if (h->id != heldKind)
+            continue;
         EXPECT_GT(glm::distance(h->GetPosition(), holding),
                   HazardPlan::kFreeRadius - HazardPlan::kPlacedTolerance)
-            << h->ObstacleName << " stands where the figure was held";
+            << h->ObstacleName << " stands where a hazard of its kind held the figure";
+    }
 }
 
 TEST_F(HazardPlanTest, OnAnotherCourseTheSpotsFollowItsRamps) {

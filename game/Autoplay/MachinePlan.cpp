@@ -112,8 +112,11 @@ int MachinePlan::BestGroup(const AutoplayContext& context, int levelForTheMove,
     const Player* wallet = Player::Instance.Get();
     if (!wallet)
         return -1;
-    int best = -1;
+    // The purchase that pays back best in time; failing that, the cheapest step of a group still below
+    // the level the next course asks for.
+    int best = -1, cheapest = -1;
     float bestShare = 0.0f;
+    Purchase cheapestPurchase;
     for (int i = 0; size_t(i) < kMostGroups; ++i) {
         MachineGroup* group = GroupAt(i);
         if (!group)
@@ -123,37 +126,26 @@ int MachinePlan::BestGroup(const AutoplayContext& context, int levelForTheMove,
             context.gameSeconds < blockedUntil_[size_t(i)])
             continue;
         const Purchase purchase = NextMachinePurchase(*numbers);
-        if (purchase.price <= 0.0f || purchase.price > wallet->money ||
-            !purchase.PaysBackWithin(paybackSeconds))
+        if (purchase.price <= 0.0f || purchase.price > wallet->money)
             continue;
-        const float share = purchase.gainPerSecond / purchase.price;
-        if (best < 0 || share > bestShare) {
-            best = i;
-            bestShare = share;
-            bestPurchase = purchase;
+        if (purchase.PaysBackWithin(paybackSeconds)) {
+            const float share = purchase.gainPerSecond / purchase.price;
+            if (best < 0 || share > bestShare) {
+                best = i;
+                bestShare = share;
+                bestPurchase = purchase;
+            }
+        }
+        const bool belowTheMove = !numbers->isUnlocked || numbers->Level() < levelForTheMove;
+        if (belowTheMove && (cheapest < 0 || purchase.price < cheapestPurchase.price)) {
+            cheapest = i;
+            cheapestPurchase = purchase;
         }
     }
     if (best >= 0 || levelForTheMove <= 0)
         return best;
-    // Nothing pays back in time: the cheapest step towards the level the next course asks for.
-    for (int i = 0; size_t(i) < kMostGroups; ++i) {
-        MachineGroup* group = GroupAt(i);
-        if (!group)
-            break;
-        const Unlockable* numbers = group->Group();
-        if (!numbers || !group->GetObject().IsActiveInTree() ||
-            context.gameSeconds < blockedUntil_[size_t(i)] ||
-            (numbers->isUnlocked && numbers->Level() >= levelForTheMove))
-            continue;
-        const Purchase purchase = NextMachinePurchase(*numbers);
-        if (purchase.price <= 0.0f || purchase.price > wallet->money)
-            continue;
-        if (best < 0 || purchase.price < bestPurchase.price) {
-            best = i;
-            bestPurchase = purchase;
-        }
-    }
-    return best;
+    bestPurchase = cheapestPurchase;
+    return cheapest;
 }
 
 bool MachinePlan::LeaveToUpgrades(const AutoplayContext& context, const Purchase& machine) {

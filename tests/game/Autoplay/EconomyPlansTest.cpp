@@ -181,6 +181,24 @@ TEST_F(EconomyPlansTest, ItTakesTheDoubleIncomeOfferAndWatchesTheVideoToItsRewar
     EXPECT_NEAR(ended - started, double(offer->doubleIncomeTime), 1.5);
 }
 
+TEST_F(EconomyPlansTest, GroupsWhoseLevelsPayBackSlowlyAreStillRaisedTowardsTheNextCourse) {
+    ReachFirstCourse();
+    // The test's own set-up: every group bought, the first at its top level; the next level of the
+    // others pays back slower than the plan's payback rule allows, yet the way on asks for level 49.
+    Fund(1e6f);
+    ProductionManager& manager = *ProductionManager::Instance;
+    for (size_t i = 0; i < manager.unlockables.size(); ++i)
+        Group(i).Unlock();
+    while (!Group(0).Group()->AtMaxLevel())
+        Group(0).Upgrade();
+    ASSERT_FALSE(NextMachinePurchase(*Group(1).Group()).PaysBackWithin(machines->paybackSeconds))
+        << "the case needs a slow payer";
+    Fund(5000.0f);
+    EXPECT_TRUE(
+        RunUntil([] { return Group(1).Group()->Level() >= 3 && Group(2).Group()->Level() >= 2; }, 120.0))
+        << "levels " << Group(1).Group()->Level() << ", " << Group(2).Group()->Level();
+}
+
 TEST_F(EconomyPlansTest, WithTheMachinesReadyAndThePriceInTheWalletItMovesOnAndPlaysTheNextCourse) {
     ReachFirstCourse();
     // The test's own set-up: every group bought and raised to where the move asks, through the groups.

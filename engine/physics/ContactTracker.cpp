@@ -35,6 +35,19 @@ bool BoundsOverlap(const Collider& a, const Collider& b) {
     out.separation = pt.getDistance();
 }
 
+// The first side's report of a pair: a's colliders against b's, the points as stored.
+[[gnu::always_inline]] inline Contact SeenFromA(Collider& a, Collider& b, std::span<const ContactPoint> run,
+                                                const Vec3& relativeVelocity) {
+    Contact contact;
+    contact.thisCollider = &a;
+    contact.otherCollider = &b;
+    contact.otherBody = b.AttachedBody();
+    contact.otherObject = &b.GetObject();
+    contact.points = ContactPoints(run, 1.0f);
+    contact.relativeVelocity = relativeVelocity;
+    return contact;
+}
+
 // The second side of a pair reads the same report turned round: the colliders swapped, the normals and the
 // relative velocity reversed.
 [[gnu::always_inline]] inline void TurnRound(Contact& contact, Collider& a, Collider& b,
@@ -473,13 +486,7 @@ void ContactTracker::Compare() {
     Collider& a = *pair.a;
     Collider& b = *pair.b;
     const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
-    Contact contact;
-    contact.thisCollider = &a;
-    contact.otherCollider = &b;
-    contact.otherBody = b.AttachedBody();
-    contact.otherObject = &b.GetObject();
-    contact.points = ContactPoints(run, 1.0f);
-    contact.relativeVelocity = pair.relativeVelocity;
+    Contact contact = SeenFromA(a, b, run, pair.relativeVelocity);
     SendStay(a, contact);
     if (pair.dead)
         return;
@@ -613,13 +620,7 @@ void ContactTracker::Deliver(Kind kind, Pair& pair, const ContactPoint* points, 
     }
     const std::span<const ContactPoint> run(points + pair.firstPoint, pair.pointCount);
     // One report, seen from a first; turned round in place for b once a's components have read it.
-    Contact contact;
-    contact.thisCollider = &a;
-    contact.otherCollider = &b;
-    contact.otherBody = b.AttachedBody();
-    contact.otherObject = &b.GetObject();
-    contact.points = ContactPoints(run, 1.0f);
-    contact.relativeVelocity = pair.relativeVelocity;
+    Contact contact = SeenFromA(a, b, run, pair.relativeVelocity);
     const auto which = kind == Kind::Begin  ? SolidReport::Begin
                        : kind == Kind::Stay ? SolidReport::Stay
                                             : SolidReport::End;

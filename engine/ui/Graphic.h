@@ -3,7 +3,11 @@
 // `color` is the widget's own colour; a control (button, toggle, slider) multiplies a tint on top of it, so
 // game code that sets the colour and the control's state never fight. A graphic with `raycastTarget` is
 // what the event system hits: the topmost one under the pointer takes the pointer, and its events go to
-// handlers on it or its parents. Needs a UiRect on the same object.
+// handlers on it or its parents. A `background` graphic (a full-screen catcher behind every menu that closes
+// them) still takes the presses no other widget takes, but a press on it counts as off the interface
+// (UiSystem::PressStartedOnWidget and PointerOverWidget stay false, CoversScreenPoint is false), so the
+// camera's pan and the presses on the world behind it go on as if it were not there. Needs a UiRect on
+// the same object.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -20,10 +24,15 @@ class Graphic : public Component {
   public:
     Graphic() = default;
     Graphic(const Graphic& other)
-        : Component(other), color(other.color), raycastTarget(other.raycastTarget), tint_(other.tint_) {}
+        : Component(other),
+          color(other.color),
+          raycastTarget(other.raycastTarget),
+          background(other.background),
+          tint_(other.tint_) {}
 
     Vec4 color{1.0f};
     bool raycastTarget = true;
+    bool background = false;
 
     Vec4 Tint() const { return tint_; }
     void SetTint(Vec4 tint) { tint_ = tint; }

@@ -54,7 +54,9 @@ void UiEventSystem::Process(UiSystem& ui, const InputState& input) {
     }
     Vec2 position = input.PointerPosition();
     Graphic* hit = ui.Raycast(position);
-    over_ = hit != nullptr;
+    // A background catcher takes the press for the interface, but for everything else the pointer is on
+    // no widget there.
+    over_ = hit != nullptr && !hit->background;
 
     float wheel = input.Axis("Mouse ScrollWheel");
     if (wheel != 0.0f) {
@@ -65,7 +67,7 @@ void UiEventSystem::Process(UiSystem& ui, const InputState& input) {
     if (input.PointerPressed()) {
         Reset();
         pressing_ = true;
-        pressOnWidget_ = hit != nullptr;
+        pressOnWidget_ = over_;
         pressPosition_ = position;
         lastPosition_ = position;
         press_ = FindHandler<PressHandler>(hit);

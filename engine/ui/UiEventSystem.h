@@ -8,6 +8,8 @@
 // handler other than the pressed one cancels that press (it gets its release, and no click follows); a
 // release sends OnPointerRelease, then OnPointerClick when the release lands on the same click handler
 // that took the press, then OnDragEnd. Handlers that were disabled or destroyed meanwhile get nothing.
+// A background graphic (Graphic::background) takes presses like any other, but the pointer over it or a
+// press begun on it counts as on no widget (PointerOverWidget, PressStartedOnWidget).
 // Depends on the UiSystem's raycast and on Input.
 #pragma once
 

@@ -156,6 +156,11 @@ Graphic* UiSystem::Raycast(Vec2 screen) {
     return nullptr;
 }
 
+bool UiSystem::CoversScreenPoint(Vec2 screen) {
+    const Graphic* top = Raycast(screen);
+    return top && !top->background;
+}
+
 void UiSystem::AfterInput() {
     events_.Process(*this, Engine::Current().GetInput());
 }

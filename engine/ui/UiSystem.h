@@ -37,15 +37,21 @@ class UiSystem : public EngineSystem, public InterfaceOverlay {
 
     // The current engine's interface system, or nullptr when it has none.
     static UiSystem* Find();
-    // Whether the pointer is over any raycast-target widget this frame (false without a UiSystem). The
-    // course camera uses it to ignore drags that start on the interface.
+    // Whether the pointer is over any raycast-target widget this frame (false without a UiSystem); a
+    // background catcher (Graphic::background) does not count.
     static bool PointerOverWidget();
 
     bool IsPointerOverWidget() const { return events_.PointerOverWidget(); }
+    // Whether the current (or last) press began on a widget other than a background catcher. Read it
+    // after this system's after-input slot: the course camera ignores presses that began on the interface.
     bool PressStartedOnWidget() const { return events_.PressStartedOnWidget(); }
     const UiEventSystem& Events() const { return events_; }
     // The topmost raycast-target graphic at a screen point, or nullptr.
     Graphic* Raycast(Vec2 screen);
+    // Whether a widget other than a background catcher lies at a screen point, so that a press there is
+    // the interface's alone. It casts on its own, so it holds before the event system has run this frame
+    // (the press router asks it before this system's after-input slot).
+    bool CoversScreenPoint(Vec2 screen);
 
     // Replaces Camera::Main() as the view of world canvases: `source` writes a projection × view matrix and
     // returns true, or false when there is nothing to see through.

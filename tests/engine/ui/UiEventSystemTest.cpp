@@ -159,6 +159,45 @@ TEST_F(UiEventSystemTest, NothingIsUnderAPointerThatNeverShowedUp) {
     EXPECT_TRUE(log_.empty()) << "a move is no press";
 }
 
+// A background catcher under the whole screen (what closes open menus) still takes the presses nothing
+// else takes, but for everyone else the pointer there is on no widget; a widget in front of it is one.
+TEST_F(UiEventSystemTest, APressOnABackgroundCatcherCountsAsOnNoWidget) {
+    Canvas& back = MakeCanvas(-1);
+    SceneObject& catcher = MakeBox(back.GetTransform(), Vec2(0), Vec2(5000, 5000), "Catcher");
+    catcher.Get<Image>()->background = true;
+    Record(catcher, "catcher");
+    Canvas& front = MakeCanvas(0);
+    SceneObject& button = MakeBox(front.GetTransform(), Vec2(0), Vec2(200, 200), "Button");
+    Record(button, "button");
+    RunFrames(1);
+    const Vec2 onButton = button.Get<UiRect>()->ScreenRect().Center();
+    const Vec2 beside(40, 40);
+    const struct Case {
+        const char* where;
+        Vec2 point;
+        bool onWidget;
+        const char* takenBy;
+    } cases[] = {
+        {"on the button", onButton, true, "button"},
+        {"beside it, on the catcher", beside, false, "catcher"},
+        {"on the button again", onButton, true, "button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        log_.clear();
+        EXPECT_EQ(Ui().CoversScreenPoint(c.point), c.onWidget) << "before any press";
+        Input().PressAt(c.point);
+        RunFrames(1);
+        EXPECT_EQ(Ui().PressStartedOnWidget(), c.onWidget);
+        EXPECT_EQ(UiSystem::PointerOverWidget(), c.onWidget);
+        Input().Release();
+        RunFrames(1);
+        EXPECT_EQ(log_, (std::vector<std::string>{std::string(c.takenBy) + " press",
+                                                  std::string(c.takenBy) + " release",
+                                                  std::string(c.takenBy) + " click"}));
+    }
+}
+
 TEST_F(UiEventSystemTest, ClippedContentCannotBeHitOutsideItsViewport) {
     Canvas& canvas = MakeCanvas();
     SceneObject& list = MakeBox(canvas.GetTransform(), Vec2(0), Vec2(400, 200), "List");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/press/PressRouter.h"
 
 namespace content {
 
@@ -24,6 +25,9 @@ void DefineCourseLayers() {
         if (layer != Ragdoll && layer != Coin)
             ty::Layers::SetCollide(Wall, layer, false);
     }
+    // The router takes its own mask back when this scene unloads.
+    if (ty::PressRouter* router = ty::PressRouter::Find())
+        router->SetPressableLayers(kPressableLayers);
 }
 
 int EnsureLayer(int index, const char* name, const char* what) {

@@ -26,7 +26,8 @@ inline constexpr int Wall = 12;
 // camera and everything on the course plane, and the coins, which fly in front of the hazards they came from.
 inline constexpr uint32_t kPressableLayers = ~((1u << CourseLayer::Wall) | (1u << CourseLayer::Coin));
 
-// Names the layers and sets the collision matrix on the running engine.
+// Names the layers, sets the collision matrix on the running engine and, for the running scene, narrows
+// the press router's layers to kPressableLayers.
 void DefineCourseLayers();
 
 // The layer named `name`; when none is, defines it at `index` — unless that index already has another name,

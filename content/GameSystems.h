@@ -13,8 +13,9 @@ struct GameSystemsOptions {
     bool silentAudio = true;
 };
 
-// Adds the physics world, scene graphics, tweens, audio, the interface and the outside services, each
-// only when the engine does not have it yet. The window loop adds its renderer on top.
+// Adds the physics world, the press router, scene graphics, tweens, audio, the interface and the outside
+// services, each only when the engine does not have it yet, and tells the press router where the interface
+// covers the screen. The window loop adds its renderer on top.
 void InstallGameSystems(ty::Engine& engine, const GameSystemsOptions& options = {});
 
 }  // namespace content

@@ -5,8 +5,19 @@
 #include <limits>
 
 #include "engine/core/Transform.h"
+#include "engine/press/PressRouter.h"
 
 namespace ty {
+
+void PressArea::OnEnabled() {
+    if (PressRouter* router = PressRouter::Find())
+        router->Join(*this);
+}
+
+void PressArea::OnDisabled() {
+    if (PressRouter* router = PressRouter::Find())
+        router->Leave(*this);
+}
 
 std::optional<float> PressArea::RayDistance(const Ray& ray) const {
     // In the box's own frame the ray is still o + t·d with the same t, so the slabs give world distances.

@@ -4,7 +4,9 @@
 // PressRouter hands a press on it to the components of its object, as it does for a collider.
 //
 // Configuration: size and center in its object's frame (moved, turned and scaled with it). It takes part
-// while it is on and its object is on a pressable layer. Depends on engine/core and engine/math.
+// while it is on and its object is on a pressable layer: switching it on joins the running engine's
+// PressRouter, switching it off leaves it (an area switched on while the engine has no router is never
+// pressed). Depends on engine/core, engine/math and its PressRouter.
 #pragma once
 
 #include <optional>
@@ -28,6 +30,9 @@ class PressArea : public Component {
     // How far along the ray (a unit direction) it enters the box: 0 from inside, nothing when it misses
     // or the box lies behind the origin.
     std::optional<float> RayDistance(const Ray& ray) const;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     Vec3 size_{1.0f};

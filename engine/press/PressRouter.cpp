@@ -1,6 +1,9 @@
 #include "engine/press/PressRouter.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -11,13 +14,47 @@
 
 namespace ty {
 
+namespace {
+// A course holds a few dozen areas (machines and their menus); more only grows the list once.
+constexpr size_t kAreasReserved = 64;
+}  // namespace
+
+PressRouter::PressRouter(uint32_t pressableLayers)
+    : defaultLayers_(pressableLayers), pressableLayers_(pressableLayers) {
+    areas_.reserve(kAreasReserved);
+}
+
+PressRouter* PressRouter::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<PressRouter>() : nullptr;
+}
+
+bool PressRouter::InterfaceCovers(Vec2 screenPoint) const {
+    return interfaceCovers_ && interfaceCovers_(screenPoint);
+}
+
+void PressRouter::Join(PressArea& area) {
+    if (std::find(areas_.begin(), areas_.end(), &area) == areas_.end())
+        areas_.push_back(&area);
+}
+
+void PressRouter::Leave(PressArea& area) {
+    std::erase(areas_, &area);
+}
+
+void PressRouter::SceneUnloading() {
+    pressableLayers_ = defaultLayers_;
+}
+
 void PressRouter::AfterInput() {
     if (!Input::PointerPressed())
+        return;
+    const Vec2 pointer = Input::PointerPosition();
+    if (InterfaceCovers(pointer))
         return;
     Camera* camera = Camera::Main();
     if (!camera)
         return;
-    Ray ray = camera->ScreenRay(Input::PointerPosition());
+    Ray ray = camera->ScreenRay(pointer);
     ray.direction = NormalizedOrZero(ray.direction);
     if (ray.direction == Vec3(0.0f))
         return;
@@ -28,12 +65,9 @@ void PressRouter::AfterInput() {
         target = &hit.collider->GetObject();
         nearest = hit.distance;
     }
-    areas_.clear();
-    FindAll(areas_);
     for (PressArea* area : areas_) {
         const SceneObject& o = area->GetObject();
-        if (!area->IsActiveAndEnabled() || area->IsGoingAway() ||
-            !(pressableLayers_ & (1u << (o.Layer() & 31))))
+        if (area->IsGoingAway() || !(pressableLayers_ & (1u << (o.Layer() & 31))))
             continue;
         // A collider as near as an area keeps the press: areas only fill in where no collider is.
         if (std::optional<float> distance = area->RayDistance(ray); distance && *distance < nearest) {

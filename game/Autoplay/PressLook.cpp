@@ -1,30 +1,19 @@
 #include "game/Autoplay/PressLook.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/press/PressArea.h"
 #include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Course/DragObstacleHelper.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleLayers.h"
-#include "game/Template/ClickOutsideHandler.h"
 
 namespace KestroGames::Autoplay {
 
 namespace {
-
-// A course holds a few dozen press areas (machines and their menus); more only grows the list once.
-constexpr size_t kAreasReserved = 64;
-
-uint32_t PressableLayers() {
-    const ty::PressRouter* router = ty::Engine::Current().GetSystem<ty::PressRouter>();
-    return router ? router->PressableLayers() : ty::Layers::kAll;
-}
 
 Tumbleyard::Obstacle* HazardOf(ty::SceneObject& object) {
     if (auto* hazard = object.Get<Tumbleyard::Obstacle>())
@@ -36,20 +25,14 @@ Tumbleyard::Obstacle* HazardOf(ty::SceneObject& object) {
 
 }  // namespace
 
-PressLook::PressLook() {
-    areas_.reserve(kAreasReserved);
-}
-
 PressReach PressLook::Under(ty::Vec2 screen, const ty::Vec3& cameraShift) {
     PressReach reach;
-    // The course's menu closer lies under the whole screen: a press that reaches only it closes menus that
-    // are open and is otherwise nothing, so it is the background, not a widget in the way.
-    if (ty::UiSystem* ui = ty::UiSystem::Find()) {
-        const ty::Graphic* top = ui->Raycast(screen);
-        if (top && !top->Get<ClickOutsideHandler>()) {
-            reach.widget = true;
-            return reach;
-        }
+    // As the press router sees it: a widget keeps the press from the world; the course's menu closer under
+    // the whole screen is the background, not a widget in the way.
+    const ty::PressRouter* router = ty::PressRouter::Find();
+    if (ty::UiSystem* ui = ty::UiSystem::Find(); ui && ui->CoversScreenPoint(screen)) {
+        reach.widget = true;
+        return reach;
     }
     const ty::Camera* camera = ty::Camera::Main();
     if (!camera)
@@ -59,7 +42,7 @@ PressReach PressLook::Under(ty::Vec2 screen, const ty::Vec3& cameraShift) {
     ray.direction = ty::NormalizedOrZero(ray.direction);
     if (ray.direction == ty::Vec3(0.0f))
         return reach;
-    const uint32_t layers = PressableLayers();
+    const uint32_t layers = router ? router->PressableLayers() : ty::Layers::kAll;
     float nearest = camera->Far();
     ty::RayHit hit;
     ty::SceneObject* target = nullptr;
@@ -67,12 +50,10 @@ PressReach PressLook::Under(ty::Vec2 screen, const ty::Vec3& cameraShift) {
         target = &hit.collider->GetObject();
         nearest = hit.distance;
     }
-    areas_.clear();
-    ty::FindAll(areas_);
-    for (const ty::PressArea* area : areas_) {
+    static const std::vector<ty::PressArea*> kNoAreas;
+    for (const ty::PressArea* area : router ? router->Areas() : kNoAreas) {
         const ty::SceneObject& o = area->GetObject();
-        if (!area->IsActiveAndEnabled() || area->IsGoingAway() ||
-            !Tumbleyard::ObstacleLayers::OnLayerOf(o, layers))
+        if (area->IsGoingAway() || !Tumbleyard::ObstacleLayers::OnLayerOf(o, layers))
             continue;
         if (std::optional<float> distance = area->RayDistance(ray); distance && *distance < nearest) {
             reach.other = true;

@@ -4,17 +4,12 @@
 // that a drag meant to pan the camera never picks up a hazard or opens a machine, and a drag meant to
 // pick a hazard up lands on that hazard.
 //
-// It casts the camera's ray as the press router will, through the same pressable layers. The press areas
-// are gathered into a list that is reserved once and reused, so looking allocates nothing.
+// It looks as the press router will: a widget other than the background keeps the press from the world,
+// and the camera's ray goes through the same pressable layers past the router's own list of press areas,
+// so looking allocates nothing.
 #pragma once
 
-#include <vector>
-
 #include "engine/math/Math.h"
-
-namespace ty {
-class PressArea;
-}
 
 namespace KestroGames::Tumbleyard {
 class Obstacle;
@@ -36,13 +31,9 @@ struct PressReach {
 
 class PressLook {
   public:
-    PressLook();
     // `cameraShift`: where the camera will have moved by the time the press comes (a later stroke of a
     // pan); the interface does not move with it.
     PressReach Under(ty::Vec2 screen, const ty::Vec3& cameraShift = ty::Vec3(0.0f));
-
-  private:
-    std::vector<ty::PressArea*> areas_;
 };
 
 }  // namespace KestroGames::Autoplay

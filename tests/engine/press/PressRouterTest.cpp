@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/press/PressArea.h"
@@ -221,6 +224,118 @@ TEST_F(PressTest, APressAreaTakesThePressWhenItIsNearerThanAnyCollider) {
             Destroy(*box);
         RunFrames(1);
     }
+}
+
+// A press on the interface is the interface's: where the interface check says the point is covered,
+// nothing behind it hears of the press, neither a collider nor an area; elsewhere, or with no interface
+// joined to the router at all, the press goes on into the world.
+TEST_F(PressTest, APressWhereTheInterfaceCoversThePointReachesNothingBehindIt) {
+    struct Case {
+        const char* name;
+        bool joined;
+        bool covered;
+        bool worldHears;
+    };
+    const Case cases[] = {
+        {"no interface joined", false, true, true},
+        {"the interface covers the point", true, true, false},
+        {"the interface lies elsewhere", true, false, true},
+    };
+    Camera& camera = CourseCamera();
+    SceneObject& box = StaticBox("box", Vec3(0, 0, -2), Vec3(1));
+    auto& boxCount = box.Add<PressCounter>();
+    SceneObject& areaObject = SceneObject::Create("area");
+    areaObject.GetTransform().SetPosition(Vec3(0, 0, 2));
+    areaObject.Add<PressArea>(Vec3(1), Vec3(0));
+    auto& areaCount = areaObject.Add<PressCounter>();
+    PressRouter& router = *GetEngine().GetSystem<PressRouter>();
+    RunFrames(1);
+    const Vec2 onBox(camera.WorldToScreen(box.GetTransform().Position()));
+    const Vec2 onArea(camera.WorldToScreen(areaObject.GetTransform().Position()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec2> asked;
+        const bool covered = c.covered;
+        if (c.joined) {
+            router.SetInterfaceCheck([&asked, covered](Vec2 point) {
+                asked.push_back(point);
+                return covered;
+            });
+        } else {
+            router.SetInterfaceCheck({});
+        }
+        boxCount.presses = areaCount.presses = 0;
+        for (Vec2 point : {onBox, onArea}) {
+            Input().PressAt(point);
+            RunFrames(1);
+            Input().Release();
+            RunFrames(1);
+        }
+        EXPECT_EQ(boxCount.presses, c.worldHears ? 1 : 0);
+        EXPECT_EQ(areaCount.presses, c.worldHears ? 1 : 0);
+        if (c.joined) {
+            EXPECT_EQ(asked, (std::vector<Vec2>{onBox, onArea})) << "asked once a press, where it went down";
+        }
+    }
+    router.SetInterfaceCheck({});
+}
+
+// The router keeps the areas it can press in a list: an area is in it exactly while it is on, whatever
+// switches it (its own flag, its object, a parent, a destroy), and a template's area never is.
+TEST_F(PressTest, PressAreasAreListedExactlyWhileTheyAreOn) {
+    PressRouter& router = *GetEngine().GetSystem<PressRouter>();
+    const auto listed = [&router](const PressArea& area) {
+        return std::count(router.Areas().begin(), router.Areas().end(), &area);
+    };
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& a = SceneObject::Create("a", &parent.GetTransform());
+    PressArea& first = a.Add<PressArea>();
+    PressArea& second = SceneObject::Create("b").Add<PressArea>();
+    SceneObject& shape = SceneObject::CreateTemplate("template");
+    PressArea& kept = shape.Add<PressArea>();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        long first, second;
+    };
+    const Step steps[] = {
+        {"both made", [] {}, 1, 1},
+        {"the first switched off", [&] { first.SetEnabled(false); }, 0, 1},
+        {"and on again", [&] { first.SetEnabled(true); }, 1, 1},
+        {"its object hidden", [&] { a.SetActive(false); }, 0, 1},
+        {"shown again", [&] { a.SetActive(true); }, 1, 1},
+        {"its parent hidden", [&] { parent.SetActive(false); }, 0, 1},
+        {"the parent shown", [&] { parent.SetActive(true); }, 1, 1},
+        {"the second destroyed", [&] { Destroy(second.GetObject()); }, 1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        RunFrames(1);
+        EXPECT_EQ(listed(first), step.first);
+        if (step.second > 0) {
+            EXPECT_EQ(listed(second), step.second);
+        } else {
+            EXPECT_EQ(router.Areas().size(), 1u) << "only the first is left";
+        }
+        EXPECT_EQ(listed(kept), 0) << "a template never runs";
+    }
+    SceneObject& copy = Clone(shape);
+    RunFrames(1);
+    EXPECT_EQ(listed(*copy.Get<PressArea>()), 1) << "a live copy of the template is on";
+}
+
+// A scene that narrows the pressable layers (the course leaves out its walls and coins) owns the narrowing:
+// the next scene starts with every layer the router was made with.
+TEST_F(PressTest, NarrowedPressableLayersEndWithTheSceneThatNarrowedThem) {
+    PressRouter& router = *GetEngine().GetSystem<PressRouter>();
+    const uint32_t narrowed = Layers::kAll & ~(1u << 12);
+    LoadScene([&router, narrowed] { router.SetPressableLayers(narrowed); }, "narrowing");
+    RunFrames(1);
+    EXPECT_EQ(router.PressableLayers(), narrowed);
+    LoadScene([] {}, "plain");
+    RunFrames(1);
+    EXPECT_EQ(router.PressableLayers(), Layers::kAll);
 }
 
 TEST_F(PressTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Course/ObstaclePlacement.h"
 #include "game/Template/KestroGamesUtils.h"
 
@@ -159,6 +160,12 @@ void MapDragController::Zoom() {
     }
 }
 
+bool MapDragController::PressStartedOnInterface() {
+    // Read after the interface has taken this frame's press; a background catcher does not count.
+    const ty::UiSystem* ui = ty::UiSystem::Find();
+    return ui && ui->PressStartedOnWidget();
+}
+
 void MapDragController::StartPan() {
     isDragging = true;
     dragVelocity = Vec3(0.0f);
@@ -174,6 +181,9 @@ void MapDragController::Inertia() {
 }
 
 void MapDragController::OnFrame() {
+    // Noted even while panning is off, so a press that outlasts a hazard drag is still known for what it is.
+    if (ty::Input::PointerPressed())
+        pressOnInterface_ = PressStartedOnInterface();
     Zoom();
     if (!canDrag || ty::Input::TouchCount() == 2) {
         if (zoomSlider)
@@ -184,9 +194,11 @@ void MapDragController::OnFrame() {
         zoomSlider->SetInteractable(!isDragging);
 
     const Vec2 pointer = ty::Input::PointerPosition();
-    if (ty::Input::PointerPressed() && InsideRect(pointer))
+    if (ty::Input::PointerPressed() && !pressOnInterface_ && InsideRect(pointer))
         StartPan();
-    if (ty::Input::PointerHeld()) {
+    // A press that began on a widget (the zoom bar, the follow button) belongs to it: no pan, and follow
+    // mode stays as the widget leaves it.
+    if (ty::Input::PointerHeld() && !pressOnInterface_) {
         const bool inside = InsideRect(pointer);
         if (!isDragging && inside)
             StartPan();

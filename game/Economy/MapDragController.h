@@ -1,6 +1,7 @@
 // MapDragController: the course camera. It pans in y and z by drags inside a drag area (with inertia
 // after release), zooms by pinch, wheel or slider through the field of view, follows the ragdoll in
-// follow mode, and follows a dragged hazard when the pointer leaves the drag area.
+// follow mode, and follows a dragged hazard when the pointer leaves the drag area. A press that begins on a
+// widget of the interface (UiSystem::PressStartedOnWidget) never pans: it is the widget's.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -85,10 +86,12 @@ class MapDragController : public ty::Component {
     void Zoom();
     void Inertia();
     void StartPan();
+    static bool PressStartedOnInterface();
     ty::Transform* CameraTransform() const;
     void UpdateIcons();
     ty::Routine ResetPosition();
 
     bool _followRagdoll = false;
     bool subscribedToDragging_ = false;
+    bool pressOnInterface_ = false;  // the current press began on a widget
 };

@@ -1,7 +1,14 @@
 #include "game/Economy/MapDragController.h"
 
+#include <string>
+
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Course/ObstaclePlacement.h"
 #include "support/EngineTest.h"
 
@@ -248,6 +255,61 @@ TEST_F(MapDragControllerTest, ACourseCanOpenFollowingTheFigureUntilThePlayerPans
     RunFrames(1);
     EXPECT_FALSE(follower.followRagdoll()) << "a pan hands the camera to the player";
     EXPECT_TRUE(off.IsActive());
+}
+
+// The course's screen: a zoom bar and a follow button over the world, and under everything the
+// catcher that closes open menus.
+class MapDragOnInterfaceTest : public MapDragControllerTest {
+  protected:
+    void AddSystems(ty::Engine& engine) override { engine.AddSystem<ty::UiSystem>(); }
+    static ty::SceneObject& Widget(ty::Canvas& canvas, const char* name, Vec2 position, Vec2 size) {
+        ty::SceneObject& o = ty::SceneObject::Create(name, &canvas.GetTransform());
+        ty::UiRect& rect = o.Add<ty::UiRect>();
+        rect.SetSize(size);
+        rect.SetAnchoredPosition(position);
+        o.Add<ty::Image>();
+        return o;
+    }
+};
+
+// A press that starts on a widget is the widget's: the zoom bar does not pan the camera nor end follow
+// mode, and the follow button's tap turns following off (the held frame must not turn it off first, or
+// the click turns it back on). The menu closer is background: a press on it pans like one on nothing.
+TEST_F(MapDragOnInterfaceTest, APressThatStartsOnAWidgetNeverPansNorTouchesFollowMode) {
+    ty::Canvas& back = ty::Canvas::CreateScreen("menu closer", -1);
+    Widget(back, "outside the menus", Vec2(0), Vec2(5000)).Get<ty::Image>()->background = true;
+    ty::Canvas& hud = ty::Canvas::CreateScreen("hud", 0);
+    ty::SceneObject& bar = Widget(hud, "zoom bar", Vec2(400, 0), Vec2(60, 700));
+    ty::SceneObject& follow = Widget(hud, "follow", Vec2(-300, -600), Vec2(200, 200));
+    follow.Add<ty::Button>().onClick.Add(controller, [this] { controller->OnToggleChanged(); });
+    RunFrames(1);
+    const struct Case {
+        const char* where;
+        Vec2 point;
+        bool pans;
+        bool followingAfter;
+    } cases[] = {
+        {"on the menu closer", Vec2(100, 800), true, false},
+        {"on the zoom bar", bar.Get<ty::UiRect>()->ScreenRect().Center(), false, true},
+        {"on the follow button", follow.Get<ty::UiRect>()->ScreenRect().Center(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        controller->SetFollowRagdoll(true);
+        controller->dragVelocity = Vec3(0.0f);
+        camera->GetTransform().SetPosition({-20, 12, 0});
+        Input().PressAt(c.point);
+        RunFrames(1);
+        for (int step = 1; step <= 3; ++step) {  // a finger that shakes a little, short of a drag
+            Input().MoveTo(c.point + Vec2(0.0f, 2.0f * float(step)));
+            RunFrames(1);
+        }
+        EXPECT_EQ(controller->isDragging, c.pans) << "while held";
+        Input().Release();
+        RunFrames(2);
+        EXPECT_EQ(CameraPos().y != 12.0f, c.pans) << "the camera stands at y " << CameraPos().y;
+        EXPECT_EQ(controller->followRagdoll(), c.followingAfter);
+    }
 }
 
 }  // namespace

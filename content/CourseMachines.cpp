@@ -55,6 +55,7 @@ constexpr int kPicturePixels = 128;
 
 ty::Canvas& WorldPanel(ty::SceneObject& parent, const char* name, Vec3 position, Vec2 size) {
     ty::Canvas& canvas = ty::Canvas::CreateWorld(name, size, 100.0f, &parent.GetTransform());
+    canvas.sortOrder = L::kWorldPanelSortOrder;
     canvas.GetTransform().SetLocalPosition(position);
     canvas.GetTransform().SetLocalEuler(kFacingCamera);
     return canvas;
@@ -126,9 +127,13 @@ ty::SceneObject& LockSign(ty::SceneObject& group, float basePrice, float halfWid
     ty::Canvas& tag = WorldPanel(sign, "Price tag", Vec3(-0.9f, 0.55f, -halfWidth - 0.3f), Vec2(190, 70));
     ty::SceneObject& back = ty::SceneObject::Create("Price tag back", &tag.GetTransform());
     back.Add<ty::UiRect>().Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    back.Add<ty::Image>().color = ui::kPanel;
+    // Only a label: a press on it goes on to the group behind it, as a press on the padlock does.
+    ty::Image& backImage = back.Add<ty::Image>();
+    backImage.color = ui::kPanel;
+    backImage.raycastTarget = false;
     const std::string price = "$" + KestroGames::NumberShortener::ConvertIntoWriting(basePrice, 2);
-    ui::Label(back.GetTransform(), "Price", price, Vec2(0.5f), Vec2(0.0f), Vec2(190, 70), 40.0f);
+    ui::Label(back.GetTransform(), "Price", price, Vec2(0.5f), Vec2(0.0f), Vec2(190, 70), 40.0f)
+        .raycastTarget = false;
     return sign;
 }
 
@@ -208,28 +213,32 @@ void BuildYard() {
 }
 
 // A full-screen catcher below every other canvas: a press that no menu, button or machine takes closes the
-// open menus.
+// open menus. It is the background: for the camera's pan and the presses on the world it is no widget.
 void BuildMenuCloser() {
-    ty::Canvas& canvas = ty::Canvas::CreateScreen("Menu closer", -1);
+    ty::Canvas& canvas = ty::Canvas::CreateScreen("Menu closer", L::kMenuCloserSortOrder);
     ty::SceneObject& catcher = ty::SceneObject::Create("Outside the menus", &canvas.GetTransform());
     catcher.Add<ty::UiRect>().Configure(Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
-    catcher.Add<ty::Image>().color = Vec4(0.0f);
+    ty::Image& image = catcher.Add<ty::Image>();
+    image.color = Vec4(0.0f);
+    image.background = true;
     catcher.Add<KestroGames::ClickOutsideHandler>();
 }
 
-// One machine of every kind, hidden, pictured once for the interface; kept with the pictures.
+// One machine of every kind pictured once for the interface. The models are a template: never drawn in
+// the course, never running, and the picture finds their mesh renderers (it skips hidden objects); the
+// pictures outlive it.
 void BuildProductionImages() {
     if (KestroGames::ProductionImages::Instance)
         return;
     ty::SceneObject& holder = ty::SceneObject::Create("Production images");
     auto& images = holder.Add<KestroGames::ProductionImages>();
+    ty::SceneObject& models = ty::SceneObject::CreateTemplate("Production image models");
     ty::SceneGraphics* graphics = ty::SceneGraphics::Find();
     const size_t kinds = KestroGames::ProductionTypeSettings::kTypeNames.size();
     images.productionTypeSettings.reserve(kinds - 1);
     for (size_t k = 1; k < kinds; ++k) {
         const auto type = static_cast<ProductionType>(k);
-        ty::SceneObject& subject = BuildMachineModel(type, holder, Vec3(0.0f));
-        subject.SetActive(false);
+        ty::SceneObject& subject = BuildMachineModel(type, models, Vec3(0.0f));
         KestroGames::ProductionImages::Picture picture;
         picture.type = type;
         if (graphics)

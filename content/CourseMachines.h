@@ -30,6 +30,10 @@ struct CourseMachineLayout {
     static constexpr float kMenuHeight = 3.6f;            // the menu's centre above the floor
     // Where group i stands along the course (z of its middle): right of the ramps, then left, in turn.
     static float GroupCentre(size_t group);
+    // The groups' menus and price tags stand in the world, behind the screen's interface: they draw below
+    // the HUD (sort order 0), which takes a press where both lie, and above the press-outside catcher.
+    static constexpr int kWorldPanelSortOrder = -1;
+    static constexpr int kMenuCloserSortOrder = -2;
 };
 
 struct CourseMachines {

@@ -109,7 +109,8 @@ CourseHud BuildCourseHud() {
                            Vec2(200), 40.0f)
                          .GetObject();
 
-    ty::SceneObject& zoom = Box(root, "Zoom", Vec2(1.0f, 0.5f), Vec2(-70, 0), Vec2(60, 700));
+    ty::SceneObject& zoom =
+        Box(root, "Zoom", Vec2(1.0f, 0.5f), CourseHudLayout::kZoomPosition, CourseHudLayout::kZoomSize);
     zoom.Add<ty::Image>().color = kPanel;
     ty::SceneObject& fill = Box(zoom.GetTransform(), "Zoom fill", Vec2(0.5f, 0.0f), Vec2(0, 0), Vec2(60, 0));
     ty::UiRect& fillRect = *fill.Get<ty::UiRect>();

@@ -2,12 +2,16 @@
 // the marks the new-best celebration flies between, the follow button, the zoom slider and the drag area
 // that pans the camera.
 //
-// The zoom slider stands on the right edge (x 980–1040 of the 1080 × 1920 reference, y 610–1310), where a
-// machine's in-world panel can come to lie: while one of the panels handed to KeepZoomClearOfPanels shows,
-// the slider steps aside (hidden), and it comes back when they close.
+// The zoom slider stands on the right edge in the upper half (x 980–1040 of the 1080 × 1920 reference, y
+// 1070–1530 from the bottom, below the double-income button), above the band the machine yard takes while
+// the camera follows the figure on the floor, so the groups' price tags stay in sight beside it. The in-world
+// menus draw below the HUD, and one can still come to lie behind the slider: while one of the panels handed
+// to KeepZoomClearOfPanels shows, the slider steps aside (hidden), and it comes back when they close.
 #pragma once
 
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace ty {
 class Button;
@@ -21,6 +25,12 @@ class UiRect;
 }  // namespace ty
 
 namespace content {
+
+struct CourseHudLayout {
+    // The zoom slider: anchored to the middle of the right edge, its centre this far from it.
+    static constexpr ty::Vec2 kZoomPosition{-70.0f, 340.0f};
+    static constexpr ty::Vec2 kZoomSize{60.0f, 460.0f};
+};
 
 struct CourseHud {
     ty::Canvas* canvas = nullptr;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/BuildList.h"
@@ -15,13 +16,19 @@
 #include "engine/core/Scenes.h"
 #include "engine/press/PressArea.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneGraphics.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Service.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiParticleEffect.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
 #include "game/Economy/MachineGroup.h"
@@ -117,6 +124,9 @@ class CourseMachinesTest : public ty::testing::EngineTest {
     }
     // The screen point of the middle of the group's press target.
     static ty::Vec2 OnScreen(MachineGroup& g) {
+        return ty::Vec2(ty::Camera::Main()->WorldToScreen(PressCentre(g)));
+    }
+    static ty::Vec3 PressCentre(MachineGroup& g) {
         ty::SceneObject* target = nullptr;
         for (ty::Transform* child : g.GetTransform().Children()) {
             if (child->GetObject().Get<ty::PressArea>())
@@ -124,19 +134,47 @@ class CourseMachinesTest : public ty::testing::EngineTest {
         }
         EXPECT_NE(target, nullptr);
         const ty::PressArea& area = *target->Get<ty::PressArea>();
-        const ty::Vec3 centre = target->GetTransform().PointToWorld(area.Center());
-        return ty::Vec2(ty::Camera::Main()->WorldToScreen(centre));
+        return target->GetTransform().PointToWorld(area.Center());
     }
     static ty::Vec2 OnScreen(const ty::Button& button) {
         return button.GetObject().Get<ty::UiRect>()->ScreenRect().Center();
     }
-    // The camera stays where the test puts it: a view of the yard right of the ramps.
+    // Moves the camera (not turning it) so that `world` is seen at the screen point `screen`.
+    static void BringUnder(const ty::Vec3& world, ty::Vec2 screen) {
+        ty::Camera& camera = *ty::Camera::Main();
+        const ty::Vec3 seen = camera.WorldToScreen(world);
+        const ty::Vec3 there = camera.ScreenToWorld(ty::Vec3(screen, seen.z));
+        camera.GetTransform().SetPosition(camera.GetTransform().Position() + (world - there));
+    }
+    static ty::SceneObject& Live(std::string_view name) {
+        for (ty::SceneObject* o : ty::AllObjects()) {
+            if (o->Name() == name && !o->IsTemplate() && !o->IsDestroyed())
+                return *o;
+        }
+        ADD_FAILURE() << "no object named " << name;
+        return *ty::AllObjects().front();
+    }
+    static ty::SceneObject& Named(ty::SceneObject& root, std::string_view name) {
+        std::vector<ty::Transform*> open{&root.GetTransform()};
+        while (!open.empty()) {
+            ty::Transform* t = open.back();
+            open.pop_back();
+            if (t->GetObject().Name() == name)
+                return t->GetObject();
+            for (ty::Transform* child : t->Children())
+                open.push_back(child);
+        }
+        ADD_FAILURE() << "no " << name << " under " << root.Name();
+        return root;
+    }
+    // The camera stays where the test puts it: a view of the yard right of the ramps, high enough that the
+    // menus above the groups stand clear of the side buttons (the interface is drawn over the world).
     static void LookAtRightYard() {
         for (ty::SceneObject* o : ty::AllObjects()) {
             if (auto* drag = o->Get<MapDragController>())
                 drag->SetEnabled(false);
         }
-        ty::Camera::Main()->GetTransform().SetPosition(ty::Vec3(-30.0f, 3.0f, 11.5f));
+        ty::Camera::Main()->GetTransform().SetPosition(ty::Vec3(-30.0f, 4.0f, 11.5f));
     }
 };
 
@@ -268,6 +306,48 @@ TEST_F(CourseMachinesTest, APressOpensTheGroupsPanelAPressOutsideOrOnAnotherGrou
     EXPECT_FALSE(Open(UpgradePanel(apples))) << "opening another group's menu closes the first";
 }
 
+// A tap on the screen's interface is the interface's alone: the follow button lying over a group toggles
+// following and opens no menu behind it.
+TEST_F(CourseMachinesTest, ATapOnAHudButtonOverAGroupOpensNothingBehindIt) {
+    LookAtRightYard();
+    MachineGroup& apples = Group(0);
+    MapDragController& drag = *MapDragController::Instance;
+    const ty::Vec2 follow = Live("Follow").Get<ty::UiRect>()->ScreenRect().Center();
+    BringUnder(PressCentre(apples), follow);
+    ASSERT_LT(glm::distance(OnScreen(apples), follow), 1.0f) << "the group lies under the button";
+    const bool following = drag.followRagdoll();
+    Tap(follow);
+    EXPECT_NE(drag.followRagdoll(), following) << "the button took the tap";
+    EXPECT_FALSE(Open(UnlockPanel(apples))) << "the group behind the button opened too";
+    EXPECT_FALSE(Open(UpgradePanel(apples)));
+}
+
+// The groups' panels and price tags stand in the world, behind the screen's interface: where one lies
+// under the zoom bar, the bar is drawn over it and takes the press.
+TEST_F(CourseMachinesTest, APriceTagUnderTheZoomBarLeavesTheBarOnTopAndPressable) {
+    Fund(1000.0f);
+    LookAtRightYard();
+    Buy(Group(0));
+    MachineGroup& vans = Group(2);
+    RunFrames(1);
+    ASSERT_TRUE(vans.GetObject().IsActiveInTree());
+    ty::SceneObject& tag = Named(vans.GetObject(), "Price tag");
+    ASSERT_TRUE(tag.IsActiveInTree()) << "a group for sale shows its price";
+    const ty::Slider& zoom = *MapDragController::Instance->zoomSlider;
+    ASSERT_TRUE(zoom.GetObject().IsActiveInTree()) << "no panel is open";
+    const ty::Vec2 onBar = zoom.GetObject().Get<ty::UiRect>()->ScreenRect().Center();
+    BringUnder(tag.GetTransform().Position(), onBar);
+    RunFrames(1);
+    ty::Graphic* top = ty::UiSystem::Find()->Raycast(onBar);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->FindInParents<ty::Slider>(), &zoom)
+        << "the topmost widget there is " << top->GetObject().Name();
+    const ty::Canvas* hud = zoom.FindInParents<ty::Canvas>();
+    const ty::Canvas* world = tag.Get<ty::Canvas>();
+    ASSERT_TRUE(hud && world);
+    EXPECT_LT(world->sortOrder, hud->sortOrder) << "the world's panels draw below the HUD";
+}
+
 TEST_F(CourseMachinesTest, PanelsShowLockedBoughtAndLastLevelGroups) {
     MachineGroup& apples = Group(0);
     struct Expected {
@@ -349,6 +429,36 @@ TEST_F(CourseMachinesTest, ARestartKeepsEveryMachineLevelAndUnlock) {
         }
         EXPECT_TRUE(g.GetObject().IsActiveInTree()) << "every group shows once one is bought";
     }
+}
+
+// Every picture the course asks for at its start (the store's hazard cards, the machine kinds for the
+// order slots, the shop's items) is of something with meshes to draw: the renderer pictures the mesh
+// renderers it finds under the subject, passing over hidden objects, and a picture of nothing stays empty.
+class CoursePicturesTest : public ty::testing::EngineTest {
+  protected:
+    void AddSystems(ty::Engine& engine) override {
+        // The window's renderer takes the pictures; here they are kept to be looked at.
+        engine.AddSystem<ty::SceneGraphics>().SetHasRenderer(true);
+    }
+};
+
+TEST_F(CoursePicturesTest, EveryPictureTheCourseAsksForHasMeshesToDraw) {
+    RegisterScenes();
+    GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
+    const std::vector<ty::PictureRequest>& pictures = ty::SceneGraphics::Find()->PendingPictures();
+    ASSERT_FALSE(pictures.empty());
+    size_t machines = 0;
+    for (const ty::PictureRequest& picture : pictures) {
+        ASSERT_TRUE(picture.subject);
+        SCOPED_TRACE(picture.subject->Name());
+        std::vector<ty::MeshRenderer*> renderers;
+        picture.subject->FindAllInChildren(renderers);
+        const auto drawn = std::count_if(renderers.begin(), renderers.end(),
+                                         [](const ty::MeshRenderer* r) { return bool(r->DrawnMesh()); });
+        EXPECT_GT(drawn, 0) << "nothing to picture";
+        machines += picture.subject->Name() == "Delivery";
+    }
+    EXPECT_EQ(machines, 1u) << "the machine kinds are pictured too";
 }
 
 }  // namespace

@@ -291,7 +291,8 @@ void BuildCourseScene(int course) {
                          .canvas = &hud.canvas->GetTransform(),
                          .confetti = particles.interfaceParticles,
                          .buyButton = cheapest ? &cheapest->buyButton->GetTransform() : nullptr,
-                         .targetSpot = CourseTutorialLayout::TargetSpot(look)});
+                         .targetSpot = CourseTutorialLayout::TargetSpot(look),
+                         .courseHoldsHazards = DemoCourseChosen()});
     BuildCourseShop({.hud = hud.canvas, .worldParent = &root, .figure = &puppet});
     BuildCourseLinks(hud.canvas->GetTransform());
 }

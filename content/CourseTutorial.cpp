@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/CourseSceneHud.h"
 #include "content/CourseStage.h"
 #include "content/UiKit.h"
 #include "engine/core/Log.h"
@@ -146,7 +147,7 @@ CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options) {
                                   Vec2(1.0f, 0.0f), Vec2(-420, 400), built.closeFollowHint);
     built.zoomHint =
         &BuildHint(*options.canvas, "Zoom hint", "Slide the zoom bar to see more of your course.",
-                   Vec2(1.0f, 0.5f), Vec2(-450, 0), built.closeZoomHint);
+                   Vec2(1.0f, 0.5f), Vec2(-450.0f, CourseHudLayout::kZoomPosition.y), built.closeZoomHint);
 
     tutorial.stairTutorial = built.hand;
     tutorial.buyDedoTutorial = built.finger;
@@ -156,6 +157,11 @@ CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options) {
     tutorial.zoomCameraHint = built.zoomHint;
     tutorial.confettiPlayer = options.confetti;
     tutorial.obstaclePlacement = options.placement;
+    if (options.courseHoldsHazards) {
+        // Ended before it wakes: nothing of it shows, and what waits for the tutorial (the shop) goes on.
+        tutorial.EndTutorial();
+        return built;
+    }
     object.SetActive(wasActive);
     return built;
 }

@@ -47,6 +47,9 @@ struct CourseTutorialOptions {
     ty::Vec2 fingerAnchor{0.5f, 0.0f};   // without a buy button: where the store strip will be
     ty::Vec2 fingerPosition{0.0f, 360.0f};
     ty::Vec3 targetSpot = CourseTutorialLayout::TargetSpot();
+    // The course already stands full of hazards that are not the player's (a demo arrangement): it is no
+    // empty course to guide through, so the tutorial is over before it starts.
+    bool courseHoldsHazards = false;
 };
 
 struct CourseTutorial {
@@ -61,6 +64,7 @@ struct CourseTutorial {
 };
 
 // Builds the parts hidden and the tutorial on; it starts with its first frame. Null canvas: nothing built.
+// On a course that holds hazards already the parts stay hidden and the tutorial is built ended (played).
 CourseTutorial BuildCourseTutorial(const CourseTutorialOptions& options);
 
 }  // namespace content

@@ -1,16 +1,21 @@
 // The first course as the player meets it: its scores, the celebration of a new best, the leaderboard
 // that hears of it, the sound manager, and a camera that opens on the figure.
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "content/BuildList.h"
+#include "content/CourseLayers.h"
+#include "content/CourseMachines.h"
 #include "content/CourseScene.h"
+#include "content/DemoCourse.h"
 #include "content/ServiceSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/press/PressRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGamesService.h"
@@ -238,6 +243,72 @@ TEST_F(CourseSceneTest, TheZoomSliderStepsAsideWhileAMachinePanelShows) {
     group->CloseAllMenus();
     RunFrames(1);
     EXPECT_TRUE(zoom->GetObject().IsActive()) << "the slider did not come back";
+}
+
+// The tutorial guides a player through an empty course; a course that opens full of demo hazards is no
+// such course, and nothing of the tutorial shows on it.
+TEST_F(CourseSceneTest, TheTutorialShowsOnTheEmptyCourseAndNotOnADemoArrangement) {
+    const struct Case {
+        const char* course;
+        bool demo;
+        bool shown;
+    } cases[] = {
+        {"the player's own, empty", false, true},
+        {"a demo arrangement", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.course);
+        std::optional<DemoCourseChoice> demo;
+        if (c.demo)
+            demo.emplace();
+        LoadCourse();
+        RunSeconds(1.0);
+        std::vector<Tutorial*> tutorials;
+        ty::FindAll(tutorials, true);
+        ASSERT_EQ(tutorials.size(), 1u);
+        const Tutorial& tutorial = *tutorials[0];
+        EXPECT_EQ(tutorial.buyDedoTutorial->IsActiveInTree(), c.shown) << "the finger at the buy button";
+        for (const ty::Ref<ty::SceneObject>& part :
+             {tutorial.stairTutorial, tutorial.cameraFollowHint, tutorial.zoomCameraHint})
+            EXPECT_FALSE(part->IsActiveInTree()) << part->Name();
+        EXPECT_EQ(tutorial.tutorialPlayed, !c.shown) << "what waits for the tutorial (the shop) goes on";
+    }
+}
+
+// The course leaves its walls and coins out of presses for as long as it runs; the next scene starts with
+// every layer pressable.
+TEST_F(CourseSceneTest, TheCourseNarrowsThePressableLayersForItsOwnTimeOnly) {
+    const ty::PressRouter* router = ty::PressRouter::Find();
+    ASSERT_NE(router, nullptr);
+    EXPECT_EQ(router->PressableLayers(), kPressableLayers);
+    GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf("shell"));
+    EXPECT_EQ(router->PressableLayers(), ty::Layers::kAll);
+    LoadCourse();
+    EXPECT_EQ(router->PressableLayers(), kPressableLayers);
+}
+
+// While the camera follows the figure lying on the floor, the machine yard and the groups' price tags lie
+// in the middle of the screen (at the course's opening zoom): the zoom bar on the right edge stands above
+// them, so a tag at the right edge is not hidden behind it.
+TEST_F(CourseSceneTest, TheZoomBarStandsAboveTheMachineYardWhileTheCameraFollowsTheFigureOnTheFloor) {
+    RunFrames(2);
+    const MapDragController& drag = *MapDragController::Instance;
+    ty::Camera& camera = *ty::Camera::Main();
+    const ty::Rect bar = drag.zoomSlider->GetObject().Get<ty::UiRect>()->ScreenRect();
+    const ty::Vec3 figureOnFloor(0.0f, CourseLayout::kFloorTop + 0.15f, 0.0f);
+    for (float z : {0.0f, 8.0f, -8.0f}) {
+        SCOPED_TRACE(z);
+        // Where following puts the camera (its height over the figure as it woke, in line with it).
+        camera.GetTransform().SetPosition(
+            ty::Vec3(camera.GetTransform().Position().x, figureOnFloor.y + drag.startOffset.y, z));
+        // The price tags stand beside the groups, from 0.2 m to 0.9 m over the floor.
+        const float yardDepth = CourseMachineLayout::kYardDepth;
+        for (float height : {0.0f, 0.55f, 0.9f}) {
+            const ty::Vec3 top =
+                camera.WorldToScreen(ty::Vec3(yardDepth, CourseLayout::kFloorTop + height, z));
+            EXPECT_LT(top.y, bar.min.y) << "the zoom bar covers the yard " << height << " m over the floor";
+        }
+    }
 }
 
 }  // namespace

@@ -10,8 +10,12 @@ std::string JsonSaveSystem::SAVE_FOLDER() {
     return ty::Engine::Current().DataFolder().string();
 }
 
+std::string JsonSaveSystem::SaveFileName(int saveNumber) {
+    return "save_" + std::to_string(saveNumber) + ".json";
+}
+
 std::string JsonSaveSystem::SavePath(const std::string& extension, int saveNumber) {
-    return SAVE_FOLDER() + extension + "save_" + std::to_string(saveNumber) + ".json";
+    return SAVE_FOLDER() + extension + SaveFileName(saveNumber);
 }
 
 bool JsonSaveSystem::Init(const std::string& extension) {
@@ -28,15 +32,11 @@ std::optional<std::filesystem::path> JsonSaveSystem::Choose(const std::string& e
     const std::string folder = SAVE_FOLDER() + extension;
     if (!Init(extension))
         return std::nullopt;
-    const auto files = ty::Files::ListFiles(folder, fmt::format("*{}.json", saveNumber));
+    // The whole name: a name that only ends in the number ("save_11.json" for 1) is another level's save.
+    const auto files = ty::Files::ListFiles(folder, SaveFileName(saveNumber));
     if (files.empty())
         return std::nullopt;
-    const ty::Files::FileEntry* newest = &files.front();
-    for (const auto& file : files) {
-        if (file.lastWrite > newest->lastWrite)
-            newest = &file;
-    }
-    return newest->path;
+    return files.front().path;
 }
 
 std::optional<std::string> JsonSaveSystem::Load(const std::string& extension, int saveNumber,

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/Files.h"
 #include "game/SaveLoad/JsonSaveSystem.h"
@@ -49,23 +51,43 @@ TEST_F(JsonSaveSystemTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 1), "old");
 }
 
-TEST_F(JsonSaveSystemTest, LoadPicksTheNewestNameEndingInTheNumber) {
+// Only the level's own file is its save: names that merely end in its digits belong to other levels (or
+// to nobody), however much newer they are.
+TEST_F(JsonSaveSystemTest, LoadReadsTheFileNamedForTheNumberAndNoOtherThatEndsInIt) {
     const fs::path folder = DataFolder() / "KestroGamesSave";
     const auto t0 = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    WriteAt(folder / "save_1.json", "one", t0);
-    WriteAt(folder / "save_21.json", "twenty-one", t0 + std::chrono::seconds(5));
-    WriteAt(folder / "save_12.json", "twelve", t0 + std::chrono::seconds(50));
-    WriteAt(folder / "save_1.json.tmp-1", "temporary", t0 + std::chrono::seconds(60));
-    EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 1), "twenty-one");
-    EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 12), "twelve");
-    // Any name ending in the digits counts; in play only lower levels lie beside the current one.
-    EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 2), "twelve");
-    EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 5), std::nullopt);
+    const struct {
+        const char* name;
+        const char* text;
+        int secondsLater;
+    } files[] = {
+        {"save_1.json", "one", 0},
+        {"save_11.json", "eleven", 5},
+        {"save_21.json", "twenty-one", 10},
+        {"save_12.json", "twelve", 50},
+        {"old_save_1.json", "old", 55},
+        {"save_01.json", "zero-one", 58},
+        {"save_1.json.tmp-1", "temporary", 60},
+    };
+    for (const auto& f : files)
+        WriteAt(folder / f.name, f.text, t0 + std::chrono::seconds(f.secondsLater));
+    fs::create_directories(folder / "save_3.json");  // a folder of that name is no save
 
-    // Equal times: the first name in the listing wins.
-    WriteAt(folder / "a_3.json", "a", t0);
-    WriteAt(folder / "b_3.json", "b", t0);
-    EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", 3), "a");
+    const struct {
+        int number;
+        std::optional<std::string> text;
+    } cases[] = {
+        {1, "one"}, {11, "eleven"}, {21, "twenty-one"}, {12, "twelve"}, {2, std::nullopt}, {3, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(JsonSaveSystem::Load("/KestroGamesSave/", c.number), c.text);
+        const std::optional<fs::path> chosen = JsonSaveSystem::Choose("/KestroGamesSave/", c.number);
+        EXPECT_EQ(chosen.has_value(), c.text.has_value());
+        if (chosen) {
+            EXPECT_EQ(chosen->filename(), JsonSaveSystem::SaveFileName(c.number));
+        }
+    }
 }
 
 }  // namespace

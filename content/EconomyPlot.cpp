@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace content {
 
@@ -15,6 +16,14 @@ constexpr double kTitleHeight = 56.0;
 constexpr double kPanelHeight = 190.0;
 constexpr double kPanelGap = 48.0;
 constexpr int kTargetTicks = 5;
+// Course-change labels: rows under a panel's top edge, each label as wide as its text at about 0.62 em a
+// character (the widest digits and lower case of a sans-serif face). A label that fits in no row is left
+// out; its line stays.
+constexpr double kLabelFont = 10.0;
+constexpr double kLabelCharWidth = 0.62 * kLabelFont;
+constexpr double kLabelRowHeight = 12.0;
+constexpr double kLabelGap = 4.0;
+constexpr int kLabelRows = 3;
 
 struct Panel {
     const char* id;
@@ -78,6 +87,32 @@ void Append(std::string& out, const char* format, double a, double b = 0.0, doub
     out += text;
 }
 
+// Where each course change's label goes: its row, or -1 when it would overlap the labels in every row.
+// Labels are placed from left to right, each in the first row whose last label ends before it begins.
+std::vector<int> LabelRows(const std::vector<CourseChange>& changes, const std::vector<double>& xs) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (std::isfinite(changes[i].minutes))
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return xs[a] < xs[b]; });
+    std::vector<int> rows(changes.size(), -1);
+    double rowEnds[kLabelRows];
+    std::fill(std::begin(rowEnds), std::end(rowEnds), -1e300);
+    for (size_t i : order) {
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "level %d", changes[i].level);
+        const double left = xs[i] + 3.0;
+        for (int row = 0; row < kLabelRows; ++row) {
+            if (left >= rowEnds[row] + kLabelGap) {
+                rows[i] = row;
+                rowEnds[row] = left + kLabelCharWidth * double(std::max(length, 0));
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::string EscapeXml(const std::string& text) {
@@ -123,6 +158,12 @@ std::string EconomyPlotSvg(const std::vector<EconomySample>& samples,
     auto xOf = [&](double minutes) {
         return kLeft + (minutes - xRange.low) / (xRange.high - xRange.low) * plotWidth;
     };
+
+    std::vector<double> changeXs;
+    changeXs.reserve(changes.size());
+    for (const CourseChange& c : changes)
+        changeXs.push_back(std::isfinite(c.minutes) ? xOf(c.minutes) : 0.0);
+    const std::vector<int> labelRows = LabelRows(changes, changeXs);
 
     std::string svg;
     svg.reserve(4096 + samples.size() * 4 * 24);
@@ -181,17 +222,24 @@ std::string EconomyPlotSvg(const std::vector<EconomySample>& samples,
         }
         Append(svg, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">game minutes</text>\n",
                kLeft + plotWidth / 2, bottom + 34);
-        for (const CourseChange& c : changes) {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const CourseChange& c = changes[i];
             if (!std::isfinite(c.minutes))
                 continue;
-            const double x = xOf(c.minutes);
+            const double x = changeXs[i];
             Append(svg,
                    "<line class=\"course-change\" x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" "
                    "stroke=\"#ff7f0e\" "
                    "stroke-dasharray=\"4 3\"/>",
                    x, top, x, bottom);
-            Append(svg, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"10\" fill=\"#ff7f0e\">level %.0f</text>\n",
-                   x + 3, top + 12, double(c.level));
+            if (labelRows[i] < 0) {
+                svg += '\n';
+                continue;
+            }
+            Append(svg,
+                   "<text class=\"course-change-label\" x=\"%.1f\" y=\"%.1f\" font-size=\"%.0f\" "
+                   "fill=\"#ff7f0e\">level %.0f</text>\n",
+                   x + 3, top + 12 + kLabelRowHeight * labelRows[i], kLabelFont, double(c.level));
         }
         svg += std::string("<polyline id=\"") + panel.id + "\" fill=\"none\" stroke=\"" + panel.colour +
                "\" stroke-width=\"1.5\" points=\"";

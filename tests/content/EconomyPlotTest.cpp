@@ -14,11 +14,18 @@
 namespace content {
 namespace {
 
+struct Label {
+    double x = 0.0, y = 0.0;
+    std::string text;
+};
+
 struct Parsed {
     bool ok = false;
     std::string error;
     std::map<std::string, std::string> pointsById;
     int courseChanges = 0;
+    std::vector<Label> labels;
+    bool inLabel = false;
     std::string title;
     std::string texts;
     int depth = 0;
@@ -41,11 +48,20 @@ Parsed Parse(const std::string& svg) {
                 q.pointsById[a["id"]] = a["points"];
             if (element == "line" && a["class"] == "course-change")
                 ++q.courseChanges;
+            q.inLabel = element == "text" && a["class"] == "course-change-label";
+            if (q.inLabel)
+                q.labels.push_back({std::stod(a["x"]), std::stod(a["y"]), ""});
             q.inTitle = element == "title";
         },
-        [](void* data, const XML_Char*) { static_cast<Parsed*>(data)->inTitle = false; });
+        [](void* data, const XML_Char*) {
+            auto& q = *static_cast<Parsed*>(data);
+            q.inTitle = false;
+            q.inLabel = false;
+        });
     XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
         auto& q = *static_cast<Parsed*>(data);
+        if (q.inLabel)
+            q.labels.back().text.append(text, size_t(length));
         (q.inTitle ? q.title : q.texts).append(text, size_t(length));
         if (!q.inTitle)
             q.texts += '\n';
@@ -102,6 +118,44 @@ TEST(EconomyPlotTest, ThePlotParsesAndHoldsTheFourSeriesWithAFinitePointPerSampl
     for (const char* name :
          {"wallet (money)", "income per minute", "run score (coins)", "course level", "game minutes"})
         EXPECT_NE(p.texts.find(name), std::string::npos) << name;
+}
+
+// Two labels of one panel overlap when they share a baseline and their text boxes meet; at the plot's 10
+// units a character of "level N" is at least 5 units wide.
+bool Overlap(const Label& a, const Label& b) {
+    constexpr double kCharWidth = 5.0;
+    constexpr double kHeight = 10.0;
+    const double aRight = a.x + kCharWidth * double(a.text.size());
+    const double bRight = b.x + kCharWidth * double(b.text.size());
+    return std::fabs(a.y - b.y) < kHeight && a.x < bRight && b.x < aRight;
+}
+
+TEST(EconomyPlotTest, CourseChangeLabelsNeverOverlapAndOnlyThoseWithoutRoomAreLeftOut) {
+    const struct Case {
+        const char* name;
+        std::vector<CourseChange> changes;
+        size_t labelsPerPanel;  // how many of them are labelled
+    } cases[] = {
+        {"changes far apart all get a label", {{5.0, 1}, {15.0, 2}, {25.0, 3}}, 3},
+        {"two changes a few seconds apart are staggered", {{10.0, 1}, {10.1, 2}}, 2},
+        {"a burst of changes fills the rows and leaves the rest out",
+         {{10.0, 1}, {10.05, 2}, {10.1, 3}, {10.15, 4}, {10.2, 5}, {10.25, 6}},
+         3},
+        {"out of order in the list, still placed left to right", {{20.0, 3}, {10.0, 1}, {10.1, 2}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = Parse(EconomyPlotSvg(Samples(360), c.changes, "labels"));
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.courseChanges, int(4 * c.changes.size())) << "every change keeps its line";
+        EXPECT_EQ(p.labels.size(), 4 * c.labelsPerPanel);
+        for (size_t i = 0; i < p.labels.size(); ++i) {
+            for (size_t j = i + 1; j < p.labels.size(); ++j)
+                EXPECT_FALSE(Overlap(p.labels[i], p.labels[j]))
+                    << p.labels[i].text << " at " << p.labels[i].x << "," << p.labels[i].y << " and "
+                    << p.labels[j].text << " at " << p.labels[j].x << "," << p.labels[j].y;
+        }
+    }
 }
 
 TEST(EconomyPlotTest, TextIsEscapedAndValuesThatAreNotNumbersAreLeftOut) {

@@ -33,15 +33,9 @@ bool TopmostAt(const ty::SceneObject& widget, ty::Vec2 point) {
 }
 
 bool InterfaceFreeAt(ty::Vec2 point) {
+    // As the press router sees it: the menu closer is background, a machine's in-world menu is a widget.
     ty::UiSystem* ui = ty::UiSystem::Find();
-    if (!ui)
-        return true;
-    const ty::Graphic* hit = ui->Raycast(point);
-    if (!hit)
-        return true;
-    const ty::UiRect* rect = hit->GetObject().Get<ty::UiRect>();
-    const ty::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    return canvas && canvas->sortOrder < 0;
+    return !ui || !ui->CoversScreenPoint(point);
 }
 
 bool CanPress(const ty::Button* button) {

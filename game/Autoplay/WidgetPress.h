@@ -29,8 +29,8 @@ ty::Vec2 WidgetCentre(const ty::SceneObject& widget);
 bool OnScreen(ty::Vec2 point, float margin = 0.0f);
 // Whether a press at the point reaches `widget` (or a part of it) first: nothing of the interface covers it.
 bool TopmostAt(const ty::SceneObject& widget, ty::Vec2 point);
-// Whether a press at the point reaches no widget but the catcher under every menu (a canvas below the
-// game's own, sort order below 0), so it goes on to the world.
+// Whether a press at the point reaches no widget but the background catcher under every menu
+// (UiSystem::CoversScreenPoint is false), so it goes on to the world.
 bool InterfaceFreeAt(ty::Vec2 point);
 // Shown, pressable, on the screen and not covered.
 bool CanPress(const ty::Button* button);

@@ -29,6 +29,7 @@
 #include "engine/ui/UiParticleEffect.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Autoplay/WidgetPress.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
 #include "game/Economy/MachineGroup.h"
@@ -320,6 +321,27 @@ TEST_F(CourseMachinesTest, ATapOnAHudButtonOverAGroupOpensNothingBehindIt) {
     EXPECT_NE(drag.followRagdoll(), following) << "the button took the tap";
     EXPECT_FALSE(Open(UnlockPanel(apples))) << "the group behind the button opened too";
     EXPECT_FALSE(Open(UpgradePanel(apples)));
+}
+
+// The autoplay starts its presses on the map only where no widget takes them: an open machine menu is a
+// widget though it stands in the world, below the HUD; the menu closer under everything is not.
+TEST_F(CourseMachinesTest, TheAutoplayCountsAnOpenMenuAsInterfaceAndTheMenuCloserAsFree) {
+    Fund(1000.0f);
+    LookAtRightYard();
+    MachineGroup& apples = Group(0);
+    Tap(OnScreen(apples));
+    ASSERT_TRUE(Open(UnlockPanel(apples)));
+    const struct Case {
+        const char* where;
+        ty::Vec2 point;
+        bool free;
+    } cases[] = {
+        {"on the menu's button", OnScreen(*UnlockPanel(apples).button), false},
+        {"on the follow button", Live("Follow").Get<ty::UiRect>()->ScreenRect().Center(), false},
+        {"the sky above the yard", ty::Vec2(270.0f, 860.0f), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KestroGames::Autoplay::InterfaceFreeAt(c.point), c.free) << c.where;
 }
 
 // The groups' panels and price tags stand in the world, behind the screen's interface: where one lies

@@ -14,7 +14,6 @@
 // minute without the bot: what is left between the two is the bot's. BM_AutoplayMinute_PairCensus is the
 // minute with the bot once more, printing which pairs of parts the narrow phase spends its time on.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <unistd.h>
 #include <x86intrin.h>
@@ -43,7 +42,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstacleSettings.h"
@@ -61,7 +59,7 @@ constexpr float kAboveTheLine = 1.2f;
 // A refused hazard tries again a ring further out, up to kMostTries places.
 constexpr float kShiftStep = 1.25f;
 constexpr int kMostTries = 64;
-// Frames of a trial of the arrangement: the moment a hazard is put down, before its parts go anywhere.
+// Frames of a trial of a place: the moment a hazard is put down, before its parts go anywhere.
 constexpr int kTrialFrames = 6;
 // The course's loading and the first launch, before anything is measured.
 constexpr int kWarmUpFrames = 600;
@@ -121,56 +119,37 @@ bool WriteCourseSave(const std::vector<Place>& places) {
     return KestroGames::JsonSaveSystem::Save(text, "/KestroGamesSave/", 0);
 }
 
-// The place whose hazard `object` belongs to, or -1 (the figure, coins, the course's own parts).
-int PlaceOf(const ty::SceneObject& object, const std::vector<Place>& places) {
-    const auto* hazard = object.FindInParents<KestroGames::Tumbleyard::Obstacle>();
-    if (!hazard)
-        return -1;
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (glm::length(hazard->GetPosition() - places[i].Position()) < 1e-3f)
-            return int(i);
+// The hazard standing at `position`, or null.
+KestroGames::Tumbleyard::Obstacle* HazardAt(const ty::Vec3& position) {
+    std::vector<KestroGames::Tumbleyard::Obstacle*> hazards;
+    ty::FindAll(hazards);
+    for (KestroGames::Tumbleyard::Obstacle* h : hazards) {
+        if (!h->GetObject().IsTemplate() && glm::length(h->GetPosition() - position) < 1e-3f)
+            return h;
     }
-    return -1;
+    return nullptr;
 }
 
-// The places the placement controller would refuse, as it refuses a hazard in hand: one of its moving
-// (kinematic) parts touches another hazard's part or the ground, or another hazard's moving part touches
-// one of its parts (its triggers included). Of two hazards in each other's way the later one is refused,
-// as the later one is the one a player would be trying to put down. What counts is the moment it is put
-// down: the first kTrialFrames after a fresh load of the course. Later on a swinging or pushing part may
-// well reach a neighbour or a ramp (the hammer turns back there); the player cannot stop that either. Two
-// still parts never meet in the physics world, so the controller lets them stand inside each other, and
-// so does this.
-std::vector<int> RefusedPlaces(ty::Engine& engine, int course, const std::vector<Place>& places) {
+// Whether the placement controller would refuse the last of `places` among the others: the course is
+// loaded afresh with all of them and the last is taken in hand as the controller takes a dragged hazard
+// (edit look, placement errors checked); it is refused when its placement error shows in any of
+// kTrialFrames. What counts is the moment it is put down: later on a swinging or pushing part may well
+// reach a neighbour or a ramp (the hammer turns back there), which the player cannot stop either.
+bool Refused(ty::Engine& engine, int course, const std::vector<Place>& places) {
     engine.GetScenes().LoadNow(course);
-    btCollisionDispatcher& dispatcher = engine.GetSystem<ty::PhysicsWorld>()->Dispatcher();
-    std::vector<int> refused;
-    for (int f = 0; f < kTrialFrames; ++f) {
+    KestroGames::Tumbleyard::Obstacle* hazard = nullptr;
+    // The course's loader reads the save within its first frames.
+    for (int f = 0; f < kTrialFrames && !hazard; ++f) {
         engine.Frame(kFrame);
-        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-            const btCollisionObject& a = *manifold.getBody0();
-            const btCollisionObject& b = *manifold.getBody1();
-            if (!a.isKinematicObject() && !b.isKinematicObject())
-                continue;
-            if (!a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject())
-                continue;  // the figure and the coins
-            const bool trigger = ((a.getCollisionFlags() | b.getCollisionFlags()) &
-                                  btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-            bool touching = false;
-            for (int p = 0; p < manifold.getNumContacts() && !touching; ++p)
-                touching = trigger ||
-                           manifold.getContactPoint(p).getDistance() <= ty::ContactTracker::kTouchDistance;
-            const ty::SceneObject* objectA = ty::bench::SceneObjectOf(a);
-            const ty::SceneObject* objectB = ty::bench::SceneObjectOf(b);
-            if (!touching || !objectA || !objectB)
-                continue;
-            const int placeA = PlaceOf(*objectA, places), placeB = PlaceOf(*objectB, places);
-            const int later = std::max(placeA, placeB);
-            if (placeA != placeB && later >= 0 &&
-                std::find(refused.begin(), refused.end(), later) == refused.end())
-                refused.push_back(later);
-        }
+        hazard = HazardAt(places.back().Position());
+    }
+    if (!hazard)
+        return true;  // the loader did not place it (off the course)
+    hazard->SetConvex(true);
+    bool refused = false;
+    for (int f = 0; f < kTrialFrames && !refused; ++f) {
+        engine.Frame(kFrame);
+        refused = hazard->error;
     }
     return refused;
 }
@@ -204,8 +183,8 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
 
     // The save the course's loader reads: 40 hazards, every kind of the store in turn, each where the
     // placement controller would let a player put it down.
-    // One at a time, as a player puts them down: each tries its places until none of the hazards already
-    // standing is in its way.
+    // One at a time, as a player puts them down: each tries its places until the placement controller
+    // would take it among the hazards already standing.
     const std::vector<Place> path = PathPlaces();
     std::vector<Place> places;
     int moves = 0;
@@ -216,7 +195,7 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
                 state.SkipWithError("the course save could not be written");
                 return;
             }
-            if (RefusedPlaces(engine, course, places).empty())
+            if (!Refused(engine, course, places))
                 break;
             if (++places.back().tries == kMostTries) {
                 state.SkipWithError("a hazard found no place the placement controller would take");
@@ -283,6 +262,8 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
     state.counters["allocs_per_save_read"] = reads ? double(readAllocs) / double(reads) : 0.0;
     state.counters["allocs_all_frames"] = frames ? double(allAllocs) / double(frames) : 0.0;
     state.counters["hazards_on_course"] = double(onCourse);
+    if (const KestroGames::Player* player = KestroGames::Player::Instance.Get())
+        state.counters["wallet"] = double(player->money);
     state.counters["places_refused"] = double(moves);
 }
 

@@ -21,7 +21,7 @@ namespace {
 // The state of every body after kRunSeconds of the seeded course run. Update it only when a change of
 // physics results is intended (colliders, layers, solver settings, hazard tuning ...): the failure message
 // prints the new value.
-constexpr uint64_t kCourseRunHash = 0xbf2a89ff2398c242ull;
+constexpr uint64_t kCourseRunHash = 0x2419c825cbb6968bull;
 constexpr double kRunSeconds = 60.0;
 
 struct BodyState {

@@ -16,7 +16,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/StillPartsFilter.h"
 
 namespace ty {
 
@@ -48,8 +47,8 @@ uint32_t FixedAssembly(const btCollisionObject* o, const RigidBody* owner) {
 }
 
 // Layers first (group = the layers an object has, mask = the layers it meets), then the pairs that nothing
-// can move apart: static with static, a body with its own stand-alone colliders, the parts of one
-// assembly that no simulation moves, and those of two assemblies that both keep apart (StillPartsFilter).
+// can move apart: static with static, a body with its own stand-alone colliders, and the parts of one
+// assembly that no simulation moves.
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -64,8 +63,7 @@ struct LayerFilter : btOverlapFilterCallback {
         if (ownerA && ownerA == ownerB)
             return false;
         const uint32_t assembly = FixedAssembly(a, ownerA);
-        const uint32_t other = FixedAssembly(b, ownerB);
-        return (assembly == 0 || assembly != other) && StillParts::Meet(assembly, other);
+        return assembly == 0 || assembly != FixedAssembly(b, ownerB);
     }
 };
 

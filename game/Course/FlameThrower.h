@@ -22,8 +22,6 @@ class FlameThrower : public Obstacle {
 
     void RagdollTrigger(ty::Collider& other) override;
     void CollisionExit() override;
-    // The end of any contact, another hazard's moving part's included, lets the figure burn again.
-    bool ReadsOtherHazards() const override { return true; }
 };
 
 }  // namespace KestroGames::Tumbleyard

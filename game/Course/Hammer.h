@@ -33,8 +33,6 @@ class Hammer : public Obstacle {
     using Obstacle::RagdollColliderHandling;
     void Collision(const ty::Contact& collision) override;
     void CollisionExit() override;
-    // It turns back where its head meets the ground or another hazard, placed or not.
-    bool ReadsOtherHazards() const override { return true; }
     void ApplyTuning(const ObstacleTuning& tuning) override;
 
   private:

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Assembly.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
@@ -79,13 +78,6 @@ void Obstacle::OnWake() {
     ObstacleEditLook(*this).TakeMaterials();
     ragdollLayer = ty::Layers::Mask({L::kRagdoll});
     layerMask = ObstacleErrorTracker::PlacementMask(canBeInsideOther);
-    MeetOtherHazardsAsNeeded();
-}
-
-void Obstacle::MeetOtherHazardsAsNeeded() {
-    // The placement errors come from contacts with other hazards' parts, moving or not.
-    if (auto* machine = Get<ty::Assembly>())
-        machine->SetMeetsOtherMachines(errorChecking || ReadsOtherHazards());
 }
 
 void Obstacle::ApplyTuning(const ObstacleTuning& tuning) {
@@ -290,7 +282,6 @@ void Obstacle::OnTriggerEnd(ty::Collider& other) {
 
 void Obstacle::SetConvex(bool value) {
     ObstacleEditLook(*this).SetConvex(value);
-    MeetOtherHazardsAsNeeded();
 }
 
 void Obstacle::ErrorPlacing(bool value, const ty::MaterialRef& errorMaterial) {

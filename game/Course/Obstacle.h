@@ -105,15 +105,8 @@ class Obstacle : public ty::Component, public IObstacle {
     // The game time the hazard last acted on the figure, for run reports: its last counted hit, unless the
     // kind acts without hits (a push, a jolt) and says otherwise.
     virtual float LastActionTime() const { return collisionTimer; }
-    // Whether the kind reads the contacts between its still parts (static, or moved by its own code) and
-    // other hazards' still parts while nobody is placing it: the base reads them only to check contact
-    // beginnings. A hazard whose kind reads none, and that is not being placed, leaves those pairs out of
-    // the physics world altogether (where two such hazards stand in each other's way, testing them was
-    // most of a full course's cost); the figure, coins and the course's own parts meet it as before.
-    virtual bool ReadsOtherHazards() const { return checkCollisionEnter; }
 
     // ---- called by the placement controller ----
-    // Also: while being placed (errorChecking) the hazard meets every other hazard's still parts.
     void SetConvex(bool value);
     void ErrorPlacing(bool value, const ty::MaterialRef& errorMaterial);
     // error = value, except that a hazard allowed inside others never reports one.
@@ -151,8 +144,6 @@ class Obstacle : public ty::Component, public IObstacle {
     void SpawnCoinsAt(const ty::Contact& collision);
 
   private:
-    // Tells the hazard's Assembly whether its still parts meet other hazards' (ReadsOtherHazards).
-    void MeetOtherHazardsAsNeeded();
     // Every step another collider is inside one of the triggers, its first included.
     void TriggerInside(ty::Collider& other);
     ty::Routine SetRotCoro(ty::Quat r);

@@ -4,8 +4,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <string>
-
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ty::testing {
@@ -121,53 +119,6 @@ TEST_F(AssemblyTest, RemovingTheAssemblyBringsTheInnerPairsBack) {
     RunPhysicsSteps(3);
     EXPECT_FALSE(Touch(*m.root, *m.part));
     EXPECT_EQ(BroadphasePairs(), 0);
-}
-
-// Two machines standing in each other: a static frame with a trigger and a kinematic part each, the parts
-// reaching into the other's frame. Their still parts meet unless both machines keep apart.
-TEST_F(AssemblyTest, StillPartsOfTwoMachinesMeetUnlessBothKeepApart) {
-    struct Case {
-        bool firstMeets;
-        bool secondMeets;
-        bool touch;
-    };
-    const Case cases[] = {
-        {true, true, true}, {true, false, true}, {false, true, true}, {false, false, false}};
-    for (const Case& c : cases) {
-        Machine first = BuildMachine("first", Vec3(0));
-        Machine second = BuildMachine("second", Vec3(0.6f, 0, 0.6f));
-        first.root->Get<Assembly>()->SetMeetsOtherMachines(c.firstMeets);
-        second.root->Get<Assembly>()->SetMeetsOtherMachines(c.secondMeets);
-        SceneObject& visitor = DynamicSphere("visitor", Vec3(0.3f, 0.95f, 0.3f), 0.1f);
-        RunPhysicsSteps(3);
-        const std::string which = std::to_string(c.firstMeets) + "/" + std::to_string(c.secondMeets);
-        EXPECT_EQ(Touch(*first.part, *second.root), c.touch) << which << ": kinematic part, other frame";
-        EXPECT_EQ(Touch(*first.part, *second.part), c.touch) << which << ": kinematic parts";
-        EXPECT_EQ(Touch(*second.part, *first.trigger), c.touch) << which << ": kinematic part, other trigger";
-        EXPECT_TRUE(Touch(visitor, *first.trigger) && Touch(visitor, *second.trigger))
-            << which << ": a moving body meets machines that keep apart";
-        EXPECT_FALSE(Touch(*first.root, *first.part)) << which << ": a machine's own parts still never meet";
-        Destroy(*first.root);
-        Destroy(*second.root);
-        Destroy(visitor);
-        RunFrames(1);
-    }
-}
-
-TEST_F(AssemblyTest, AMachineThatMeetsOthersAgainGetsItsPairsBackAtTheNextStep) {
-    Machine first = BuildMachine("first", Vec3(0));
-    Machine second = BuildMachine("second", Vec3(0.6f, 0, 0.6f));
-    first.root->Get<Assembly>()->SetMeetsOtherMachines(false);
-    second.root->Get<Assembly>()->SetMeetsOtherMachines(false);
-    RunPhysicsSteps(3);
-    ASSERT_FALSE(Touch(*first.part, *second.root));
-    first.root->Get<Assembly>()->SetMeetsOtherMachines(true);
-    RunPhysicsSteps(2);
-    EXPECT_TRUE(Touch(*first.part, *second.root)) << "overlapping already, the pair is made again";
-    EXPECT_TRUE(Touch(*second.part, *first.root));
-    first.root->Get<Assembly>()->SetMeetsOtherMachines(false);
-    RunPhysicsSteps(2);
-    EXPECT_FALSE(Touch(*first.part, *second.root)) << "and dropped again";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The placement-error flag: which contacts raise it, in and out of edit mode, and what clears it.
 #include "tests/game/Course/ObstacleFixture.h"
 
-#include "engine/physics/Assembly.h"
-
 namespace obstacle_testing {
 namespace {
 
@@ -204,44 +202,6 @@ TEST_F(ObstaclePlacementContactTest, AFigureResetClearsTheFlagThenRunsTheKindsRe
     EXPECT_TRUE(hazard.error);
     EXPECT_EQ(hazard.calls.size(), 2u);
     EXPECT_FALSE(Ragdoll::OnRagdollReset.HasHandlers());
-}
-
-// Two placed hazards standing in each other, each its own machine: their still parts meet only while one
-// of them reads such contacts (checks contact beginnings, as the hammer does) or is being placed, so a
-// place inside another hazard is still refused.
-TEST_F(ObstaclePlacementContactTest, TwoPlacedHazardsMeetOnlyWhileOneReadsTheContactOrIsBeingPlaced) {
-    struct Case {
-        const char* what;
-        bool firstChecksBeginnings;
-        bool firstBeingPlaced;
-        bool meet;
-    };
-    const Case cases[] = {{"neither reads", false, false, false},
-                          {"the first checks beginnings", true, false, true},
-                          {"the first is being placed", false, true, true}};
-    for (const Case& c : cases) {
-        auto machine = [&c](bool first) {
-            return [&c, first](RecordingHazard& h) {
-                h.GetObject().Add<ty::Assembly>();
-                h.checkCollisionEnter = first && c.firstChecksBeginnings;
-            };
-        };
-        RecordingHazard& first =
-            MakeHazard<RecordingHazard>(Vec3(0, 2, 0), Vec3(1), false, "first", machine(true));
-        RecordingHazard& second =
-            MakeHazard<RecordingHazard>(Vec3(0, 2, 0.5f), Vec3(1), false, "second", machine(false));
-        RunPhysicsSteps(2);
-        if (c.firstBeingPlaced)
-            first.SetConvex(true);
-        RunPhysicsSteps(3);
-        const ty::PhysicsWorld& world = *GetEngine().GetSystem<ty::PhysicsWorld>();
-        EXPECT_EQ(world.Touching(*first.Get<ty::Collider>(), *second.Get<ty::Collider>()), c.meet) << c.what;
-        EXPECT_EQ(first.error, c.meet) << c.what << ": the other hazard is in the placement mask";
-        EXPECT_EQ(first.Count("Collision second") > 0, c.meet) << c.what;
-        ty::Destroy(first.GetObject());
-        ty::Destroy(second.GetObject());
-        RunFrames(1);
-    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ constexpr int kTrialFrames = 6;
 constexpr int kWarmUpFrames = 600;
 
 // Where a refused hazard tries next, in turn: rings round its first place in the course plane, each ring
-// kShiftStep wider, upwards first (the course falls away to either side).
+// kShiftStep wider, eight places a ring, upwards first.
 ty::Vec3 Shift(int tries) {
     if (tries == 0)
         return ty::Vec3(0.0f);
@@ -182,9 +182,8 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
     engine.Frame(kFrame);
 
     // The save the course's loader reads: 40 hazards, every kind of the store in turn, each where the
-    // placement controller would let a player put it down.
-    // One at a time, as a player puts them down: each tries its places until the placement controller
-    // would take it among the hazards already standing.
+    // placement controller would let a player put it down. One at a time, as a player puts them down:
+    // each tries its places until the controller would take it among the hazards already standing.
     const std::vector<Place> path = PathPlaces();
     std::vector<Place> places;
     int moves = 0;

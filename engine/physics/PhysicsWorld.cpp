@@ -853,9 +853,11 @@ void PhysicsWorld::TopUpBulletBlocks() {
     // (coins thrown at a hazard's frame) find theirs ready.
     BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
     // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
-    // as the world settles; each doubling takes one block of the next size, up to the capacity's.
+    // as the world settles; each doubling takes one block of the next size, up to the capacity's. The
+    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there.
     const std::size_t longest = sizeof(void*) * std::size_t(std::max(capacity_.manifolds, capacity_.objects));
-    for (std::size_t bytes = BulletMemory::kLargestPooled; bytes <= BulletMemory::kLargestGrown; bytes *= 2) {
+    for (std::size_t bytes = 2 * BulletMemory::kKeptReadyLargest; bytes <= BulletMemory::kLargestGrown;
+         bytes *= 2) {
         BulletMemory::KeepBlocksReady(bytes, kIslandLists);
         if (bytes >= longest)
             break;

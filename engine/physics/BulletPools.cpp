@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/ContactTracker.h"
 
 namespace ty {
 
@@ -36,6 +37,21 @@ const char* ReservedSolver::Outgrown() const {
     if (m_tmpConstraintSizesPool.capacity() > reserved_.joints)
         return "solver joints";
     return nullptr;
+}
+
+btPersistentManifold* ReservedDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                         const btCollisionObject* b1) {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+    if (tracker_)
+        tracker_->ManifoldAdded(uint32_t(manifold->m_index1a));
+    return manifold;
+}
+
+void ReservedDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // Bullet swaps the last manifold into the released one's place and drops the last place.
+    if (tracker_)
+        tracker_->ManifoldRemoved(uint32_t(manifold->m_index1a), uint32_t(getNumManifolds() - 1));
+    btCollisionDispatcher::releaseManifold(manifold);
 }
 
 void ReservePairs(btHashedOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {

@@ -10,6 +10,8 @@
 
 namespace ty {
 
+class ContactTracker;
+
 // The sequential-impulse solver with its scratch tables reserved. Bullet reserves them to exactly the size
 // of each step, so every new high of bodies or contacts would take a fresh block from the heap.
 class ReservedSolver : public btSequentialImpulseConstraintSolver {
@@ -22,11 +24,20 @@ class ReservedSolver : public btSequentialImpulseConstraintSolver {
     PhysicsCapacity reserved_;
 };
 
-// The collision dispatcher with its list of manifolds reserved.
+// The collision dispatcher with its list of manifolds reserved. It also tells the contact tracker when Bullet
+// adds a manifold to the end of its list or takes one out (the last one then moves into the gap), so that
+// what the tracker keeps per place in the list follows its manifold.
 class ReservedDispatcher : public btCollisionDispatcher {
   public:
     using btCollisionDispatcher::btCollisionDispatcher;
     void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+    void Watch(ContactTracker* tracker) { tracker_ = tracker; }
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+  private:
+    ContactTracker* tracker_ = nullptr;
 };
 
 // Grows the pair table (and its hash) to hold `pairs` by adding and removing placeholder pairs: Bullet only

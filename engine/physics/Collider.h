@@ -63,6 +63,8 @@ class Collider : public Component {
   protected:
     // Size or shape settings changed: rebuild at the next step.
     void ShapeChanged();
+    // Set by types whose SourceChanged can answer true, so the step asks only them.
+    bool watchesSource_ = false;
 
   private:
     friend class PhysicsWorld;

@@ -69,4 +69,14 @@ template <typename Call>
         BroadcastUntilEnd(body->GetObject(), kHookContactStay, call);
 }
 
+// A resting pair's side: the stay goes to the collider's object and then, when not null, to its body's
+// object (worked out when the pair settled).
+[[gnu::always_inline]] inline void SendStayTo(SceneObject& own, SceneObject* bodyObject,
+                                              const Contact& contact) {
+    const auto call = [&contact](Component& c) { c.OnContactStay(contact); };
+    BroadcastUntilEnd(own, kHookContactStay, call);
+    if (bodyObject)
+        BroadcastUntilEnd(*bodyObject, kHookContactStay, call);
+}
+
 }  // namespace ty

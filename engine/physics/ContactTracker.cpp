@@ -139,15 +139,22 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
     const int manifolds = dispatcher.getNumManifolds();
     if (memos_.size() < size_t(manifolds))
         memos_.resize(size_t(manifolds));
+    uint32_t confirmed = 0;
+    restingData_ = resting_.data();
+    restingCount_ = uint32_t(resting_.size());
+    btPersistentManifold* const* list = dispatcher.getInternalManifoldPointer();
+    ManifoldMemo* memos = memos_.data();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        const int count = manifold->getNumContacts();
-        ManifoldMemo& memo = memos_[size_t(m)];
+        const btPersistentManifold* manifold = list[m];
+        ManifoldMemo& memo = memos[m];
         if (memo.resting != kNone) {
-            if (StillResting(*manifold, count, memo, uint32_t(m)))
+            if (StillResting(*manifold, memo)) {
+                ++confirmed;
                 continue;
+            }
             LeaveResting(memo);
         }
+        const int count = manifold->getNumContacts();
         if (count == 0) {
             memo.valid = false;
             continue;
@@ -160,6 +167,8 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
             ScanCompound(*manifold, count);
         }
     }
+    if (confirmed + restingLeft_ != resting_.size())
+        LeaveUnconfirmed();
     // Triggers touch while their bounds still overlap (their manifold points linger after leaving).
     for (Pair& p : current_.pairs) {
         if (p.trigger && !BoundsOverlap(*p.a, *p.b))
@@ -167,29 +176,27 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
     }
 }
 
-// A resting pair's manifold is confirmed untouched by the same marks ScanSimple checks before copying a
-// sleeping manifold's points, and by the resting entry pointing back at it. Inlined: asked for every resting
-// pair every step.
+// Every resting entry is confirmed by its manifold's scan or marked left when the manifold goes; one that
+// neither happened to is not trusted and leaves.
+void ContactTracker::LeaveUnconfirmed() {
+    for (uint32_t r = 0; r < resting_.size(); ++r) {
+        if (!resting_[r].left && resting_[r].seen != step_)
+            MarkLeft(r);
+    }
+}
+
+// Bullet refreshes a manifold only in a step where one of its objects is awake, and it tells the dispatcher
+// when a manifold goes (ManifoldRemoved), so a resting pair whose objects both still sleep holds what it
+// read: one look at each object's sleep confirms it. Inlined: asked for every resting pair every step.
 [[gnu::always_inline]] inline bool ContactTracker::StillResting(const btPersistentManifold& manifold,
-                                                                int count, ManifoldMemo& memo,
-                                                                uint32_t index) {
-    if (memo.resting >= resting_.size())
+                                                                const ManifoldMemo& memo) {
+    if (memo.resting >= restingCount_)
         return false;
-    RestingPair& r = resting_[memo.resting];
-    const btCollisionObject* o0 = manifold.getBody0();
-    const btCollisionObject* o1 = manifold.getBody1();
-    // The memo's own manifold is the entry's: a resting memo is never rewritten.
-    if (r.manifold != &manifold || r.pair.memo != index || r.pair.dead || count != memo.count ||
-        memo.object0 != o0 || memo.object1 != o1 || o0->isActive() || o1->isActive())
-        return false;
-    const btManifoldPoint& first = manifold.getContactPoint(0);
-    if (first.getLifeTime() != memo.lifeTime0 || first.getDistance() != memo.distance0)
-        return false;
-    // The same two colliders, neither turned into a trigger.
-    auto* c0 = static_cast<Collider*>(o0->getCollisionShape()->getUserPointer());
-    auto* c1 = static_cast<Collider*>(o1->getCollisionShape()->getUserPointer());
-    const Pair& p = r.pair;
-    if ((memo.flip ? c1 : c0) != p.a || (memo.flip ? c0 : c1) != p.b || p.a->IsTrigger() || p.b->IsTrigger())
+    RestingPair& r = restingData_[memo.resting];
+    // Asleep and nothing else: a body dropped from the simulation or woken is read afresh.
+    if (r.manifold != &manifold || r.left || r.pair.dead ||
+        memo.object0->getActivationState() != ISLAND_SLEEPING ||
+        memo.object1->getActivationState() != ISLAND_SLEEPING)
         return false;
     r.seen = step_;
     return true;
@@ -197,9 +204,45 @@ void ContactTracker::Scan(btCollisionDispatcher& dispatcher) {
 
 // The manifold is read afresh from now on; its resting entry is not confirmed this step and leaves.
 void ContactTracker::LeaveResting(ManifoldMemo& memo) {
+    if (memo.resting < resting_.size())
+        MarkLeft(memo.resting);
     memo.resting = kNone;
     memo.valid = false;
+}
+
+void ContactTracker::MarkLeft(uint32_t resting) {
+    RestingPair& r = resting_[resting];
     restingChanged_ = true;
+    if (r.left)
+        return;
+    r.left = true;
+    ++restingLeft_;
+}
+
+void ContactTracker::ManifoldAdded(uint32_t index) {
+    if (memos_.size() <= index)
+        memos_.resize(size_t(index) + 1);
+    else
+        memos_[index] = ManifoldMemo{};
+}
+
+void ContactTracker::ManifoldRemoved(uint32_t index, uint32_t last) {
+    if (index >= memos_.size())
+        return;
+    if (memos_[index].resting < resting_.size())
+        MarkLeft(memos_[index].resting);
+    if (last != index) {
+        ManifoldMemo& moved = memos_[index];
+        moved = last < memos_.size() ? memos_[last] : ManifoldMemo{};
+        if (moved.resting < resting_.size())
+            resting_[moved.resting].pair.memo = index;
+    }
+    if (last < memos_.size()) {
+        if (last + 1 == memos_.size())
+            memos_.pop_back();
+        else
+            memos_[last] = ManifoldMemo{};
+    }
 }
 
 // The common case: one collider on each side, so the whole manifold is one pair.
@@ -390,7 +433,8 @@ void ContactTracker::SortAndMerge() {
 }
 
 // Merge-walk the sorted tables: only now = begin, both = stay, only before = end. The resting list holds
-// pairs of both steps when their manifold was confirmed untouched, and of the last step alone otherwise.
+// pairs of both steps while their objects sleep (Drain delivers their stays straight from it), and of the
+// last step alone once they left it.
 void ContactTracker::Compare() {
     pending_.clear();
     std::vector<Pair>& before = previous_.pairs;
@@ -400,25 +444,14 @@ void ContactTracker::Compare() {
     while (true) {
         while (i < nb && before[i].dead)
             ++i;
-        while (r < nr && resting_[r].pair.dead) {
-            restingChanged_ = true;
-            ++r;
-        }
-        // A run of resting pairs that neither table holds: most of a settled pile, in one tight loop.
+        // A run of resting pairs that neither table holds: most of a settled pile, passed over in one tight
+        // loop; those that left this step end.
         const uint64_t limit =
             std::min(i < nb ? before[i].key : ~uint64_t(0), j < nn ? now[j].key : ~uint64_t(0));
         for (; r < nr && resting_[r].pair.key < limit; ++r) {
-            RestingPair& rest = resting_[r];
-            if (rest.pair.dead) {
-                restingChanged_ = true;
-            } else if (rest.seen == step_) {
-                rest.kept = step_;
-                if (RestingWantsStay(rest.pair))
-                    Queue(Kind::Stay, Source::Resting, uint32_t(r));
-            } else {
-                restingChanged_ = true;
+            const RestingPair& rest = resting_[r];
+            if (rest.left && !rest.pair.dead)
                 Queue(Kind::End, Source::Resting, uint32_t(r));
-            }
         }
         const bool haveB = i < nb, haveN = j < nn, haveR = r < nr;
         if (!haveB && !haveN && !haveR)
@@ -434,16 +467,12 @@ void ContactTracker::Compare() {
         const bool inN = haveN && now[j].key == key;
         const bool inR = haveR && resting_[r].pair.key == key;
         if (inR) {
-            RestingPair& rest = resting_[r];
-            const bool here = rest.seen == step_ && !inN && !inB;
-            if (here) {
-                rest.kept = step_;
-                if (RestingWantsStay(rest.pair))
-                    Queue(Kind::Stay, Source::Resting, uint32_t(r));
+            if (resting_[r].pair.dead) {
                 ++r;
                 continue;
             }
-            restingChanged_ = true;
+            // The pair is read afresh this step: its resting entry is only the record it had before.
+            MarkLeft(uint32_t(r));
             if (inB) {
                 ++r;  // cannot happen: the two lists never share a pair; the table's entry is the one read
                 continue;
@@ -494,37 +523,101 @@ void ContactTracker::Compare() {
     SendStay(b, contact);
 }
 
-void ContactTracker::Drain() {
-    // Reports queued by the callbacks themselves (ends of colliders leaving) join the end of the list.
-    for (size_t k = 0; k < pending_.size(); ++k) {
-        const Pending e = pending_[k];
-        Pair* p;
-        const ContactPoint* points;
-        if (e.source == Source::Resting) {
-            RestingPair& r = resting_[e.index];
-            p = &r.pair;
-            points = r.points;
-        } else {
-            Table& table = e.source == Source::Previous ? previous_ : current_;
-            p = &table.pairs[e.index];
-            points = table.points.data();
-        }
-        if (e.kind != Kind::End && p->dead)
-            continue;  // a collider left the simulation earlier in this pass
-        if (e.kind == Kind::Stay && !p->trigger) {
-            // Velocities before the step, as a pair read afresh carries them.
-            if (e.source == Source::Resting)
-                p->relativeVelocity = PreStepVelocity(*p->a) - PreStepVelocity(*p->b);
-            DeliverStay(*p, points);
+uint64_t ContactTracker::KeyOf(const Pending& e) const {
+    if (e.source == Source::Resting)
+        return resting_[e.index].pair.key;
+    return (e.source == Source::Previous ? previous_ : current_).pairs[e.index].key;
+}
+
+// A resting pair's two reports, made once as it settles: the same content DeliverStay builds each step.
+void ContactTracker::PrepareReports(RestingPair& e) {
+    Collider& a = *e.pair.a;
+    Collider& b = *e.pair.b;
+    e.bodyA = a.AttachedBody();
+    e.bodyB = b.AttachedBody();
+    e.bodyObjectA = e.bodyA && &e.bodyA->GetObject() != &a.GetObject() ? &e.bodyA->GetObject() : nullptr;
+    e.bodyObjectB = e.bodyB && &e.bodyB->GetObject() != &b.GetObject() ? &e.bodyB->GetObject() : nullptr;
+    const std::span<const ContactPoint> run(e.points, e.pair.pointCount);
+    e.fromA = SeenFromA(a, b, run, e.pair.relativeVelocity);
+    e.fromB = e.fromA;
+    TurnRound(e.fromB, a, b, run, e.pair.relativeVelocity);
+}
+
+// The reports read the entry's own points, which move with the entry.
+void ContactTracker::PointReportsAtPoints(RestingPair& e) {
+    const std::span<const ContactPoint> run(e.points, e.pair.pointCount);
+    e.fromA.points = ContactPoints(run, 1.0f);
+    e.fromB.points = ContactPoints(run, -1.0f);
+}
+
+// A resting pair's stay: its reports as made when it settled, with this step's velocities. Inlined: most of
+// a settled pile's step.
+[[gnu::always_inline]] inline void ContactTracker::DeliverRestingStay(RestingPair& e) {
+    // Velocities before the step, as a pair read afresh carries them.
+    const Vec3 va = e.bodyA ? e.bodyA->preStepVelocity_ : Vec3(0.0f);
+    const Vec3 vb = e.bodyB ? e.bodyB->preStepVelocity_ : Vec3(0.0f);
+    const Vec3 relative = va - vb;
+    e.pair.relativeVelocity = relative;
+    e.fromA.relativeVelocity = relative;
+    e.fromB.relativeVelocity = -relative;
+    SendStayTo(e.pair.a->GetObject(), e.bodyObjectA, e.fromA);
+    if (e.pair.dead)
+        return;
+    SendStayTo(e.pair.b->GetObject(), e.bodyObjectB, e.fromB);
+}
+
+// The stays of the resting pairs below `key` (in key order, from entry `from` on); returns where it stopped.
+uint32_t ContactTracker::DeliverRestingBelow(uint64_t key, uint32_t from) {
+    const uint32_t n = uint32_t(resting_.size());
+    RestingPair* entries = resting_.data();
+    uint32_t r = from;
+    for (; r < n && entries[r].pair.key < key; ++r) {
+        RestingPair& e = entries[r];
+        // A collider may have left earlier in this pass.
+        if (e.left || e.pair.dead || !RestingWantsStay(e.pair))
             continue;
-        }
-        if (e.kind == Kind::Begin)
-            p->delivered = true;
-        // Velocities before the step, as a pair read afresh carries them.
-        if (e.kind == Kind::Stay && e.source == Source::Resting)
-            p->relativeVelocity = PreStepVelocity(*p->a) - PreStepVelocity(*p->b);
-        Deliver(e.kind, *p, points, e.kind == Kind::End);
+        DeliverRestingStay(e);
     }
+    return r;
+}
+
+void ContactTracker::DeliverPending(const Pending& e) {
+    Pair* p;
+    const ContactPoint* points;
+    if (e.source == Source::Resting) {
+        RestingPair& r = resting_[e.index];
+        p = &r.pair;
+        points = r.points;
+    } else {
+        Table& table = e.source == Source::Previous ? previous_ : current_;
+        p = &table.pairs[e.index];
+        points = table.points.data();
+    }
+    if (e.kind != Kind::End && p->dead)
+        return;  // a collider left the simulation earlier in this pass
+    if (e.kind == Kind::Stay && !p->trigger) {
+        DeliverStay(*p, points);
+        return;
+    }
+    if (e.kind == Kind::Begin)
+        p->delivered = true;
+    Deliver(e.kind, *p, points, e.kind == Kind::End);
+}
+
+void ContactTracker::Drain(bool restingStays) {
+    // A step's pass sends the resting pairs' stays in key order among its other reports. Reports queued by
+    // the callbacks themselves (ends of colliders leaving) join the end of the list.
+    const size_t queued = pending_.size();
+    uint32_t r = 0;
+    for (size_t k = 0; k < queued; ++k) {
+        if (restingStays)
+            r = DeliverRestingBelow(KeyOf(pending_[k]), r);
+        DeliverPending(pending_[k]);
+    }
+    if (restingStays)
+        DeliverRestingBelow(~uint64_t(0), r);
+    for (size_t k = queued; k < pending_.size(); ++k)
+        DeliverPending(pending_[k]);
     pending_.clear();
 }
 
@@ -549,7 +642,7 @@ void ContactTracker::Settle() {
     restingNext_.clear();
     std::vector<Pair>& now = current_.pairs;
     size_t kept = 0, r = 0;
-    const auto keepResting = [this](const RestingPair& e) { return e.kept == step_ && !e.pair.dead; };
+    const auto keepResting = [](const RestingPair& e) { return !e.left && !e.pair.dead; };
     for (size_t j = 0; j < now.size(); ++j) {
         Pair& p = now[j];
         const bool joins = p.settled && p.delivered && !p.dead && restingNext_.size() < pairCapacity_;
@@ -567,8 +660,9 @@ void ContactTracker::Settle() {
         e.pair = p;
         e.pair.firstPoint = 0;
         e.manifold = memos_[p.memo].manifold;
-        e.kept = step_;
+        e.seen = step_;
         std::copy_n(current_.points.begin() + p.firstPoint, p.pointCount, e.points);
+        PrepareReports(e);
     }
     now.resize(kept);
     for (; r < resting_.size(); ++r) {
@@ -576,13 +670,16 @@ void ContactTracker::Settle() {
             restingNext_.push_back(resting_[r]);
     }
     std::swap(resting_, restingNext_);
-    for (uint32_t k = 0; k < resting_.size(); ++k)
+    restingLeft_ = 0;
+    for (uint32_t k = 0; k < resting_.size(); ++k) {
         memos_[resting_[k].pair.memo].resting = k;
+        PointReportsAtPoints(resting_[k]);
+    }
 }
 
 bool ContactTracker::LiveResting(const RestingPair& r) const {
     // During a step's pass the resting pairs of this step are the ones it kept; between steps, all.
-    return !r.pair.dead && (!(delivering_ && passOnCurrent_) || r.kept == step_);
+    return !r.pair.dead && (!(delivering_ && passOnCurrent_) || !r.left);
 }
 
 void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
@@ -591,7 +688,7 @@ void ContactTracker::Update(btCollisionDispatcher& dispatcher) {
     Compare();
     delivering_ = true;
     passOnCurrent_ = true;
-    Drain();
+    Drain(true);
     passOnCurrent_ = false;
     delivering_ = false;
     Settle();
@@ -662,7 +759,7 @@ void ContactTracker::Forget(const Collider& collider) {
         return;
     // A pass of its own, so that what its callbacks change waits for the end of it too.
     delivering_ = true;
-    Drain();
+    Drain(false);
     delivering_ = false;
 }
 

@@ -6,9 +6,10 @@
 //
 // Capacity is fixed when the world is made (kDefaultPairCapacity pairs, kPointsPerPair points each on
 // average): past it the extra pairs of a step are left out and the log says so once. Pairs whose two
-// objects slept through the step keep what they read in a resting list of their own: Bullet did not touch
-// their manifolds, so each step only confirms them and delivers their stays, in key order with the rest.
-// A delivery pass never
+// objects slept through the step keep what they read in a resting list of their own: Bullet does not touch
+// the manifold of two sleeping objects, so while both stay asleep (and Bullet keeps the manifold, which the
+// dispatcher tells) a resting pair is confirmed by its objects' sleep alone and its stay delivered, in key
+// order with the rest. A delivery pass never
 // changes the tables under a callback: a collider that leaves during the pass has its pairs ended at the
 // end of the same pass's list, and PhysicsWorld applies the leaving after the pass. Engine-internal.
 #pragma once
@@ -26,6 +27,8 @@ class btPersistentManifold;
 namespace ty {
 
 class Collider;
+class RigidBody;
+class SceneObject;
 
 class ContactTracker {
   public:
@@ -41,6 +44,10 @@ class ContactTracker {
     void Forget(const Collider& collider);
     // The collider is being freed: its pairs end without a word.
     void Drop(const Collider& collider);
+    // Bullet's dispatcher added a manifold at the end of its list, or took the one at `index` out and moved
+    // its last one (at `last`) into the gap.
+    void ManifoldAdded(uint32_t index);
+    void ManifoldRemoved(uint32_t index, uint32_t last);
     // True while callbacks of a delivery pass run.
     bool Delivering() const { return delivering_; }
     uint32_t PairCapacity() const { return pairCapacity_; }
@@ -82,8 +89,17 @@ class ContactTracker {
     struct RestingPair {
         Pair pair;
         const btPersistentManifold* manifold = nullptr;
-        uint32_t seen = 0;  // the step whose scan found its manifold still untouched
-        uint32_t kept = 0;  // the step that kept it resting
+        // The colliders' bodies (null: static), for the velocities a stay carries. A collider that changes
+        // body leaves Bullet's pairs first, and with them the resting list.
+        const RigidBody* bodyA = nullptr;
+        const RigidBody* bodyB = nullptr;
+        // Each side's report, made when the pair settled (only the velocities change while it rests), and
+        // the body's object of each side when that is not the collider's own.
+        Contact fromA, fromB;
+        SceneObject* bodyObjectA = nullptr;
+        SceneObject* bodyObjectB = nullptr;
+        uint32_t seen = 0;  // the step whose scan found both its objects still asleep
+        bool left = false;  // not confirmed this step: read afresh, or ended, and out at the next settle
         ContactPoint points[kRestingPoints];
     };
     struct Table {
@@ -92,8 +108,9 @@ class ContactTracker {
         uint32_t pointsUsed = 0;
     };
 
-    // What the last scan read from the manifold at one index of the dispatcher's list. A manifold whose
-    // two objects slept through the step was not refreshed by Bullet: its points are the ones read then.
+    // What the last scan read from the manifold at one place of the dispatcher's list; the memo moves with
+    // its manifold when Bullet moves it. A manifold whose two objects slept through the step was not
+    // refreshed by Bullet: its points are the ones read then.
     struct ManifoldMemo {
         const btPersistentManifold* manifold = nullptr;
         const btCollisionObject* object0 = nullptr;
@@ -111,8 +128,10 @@ class ContactTracker {
     };
 
     void Scan(btCollisionDispatcher& dispatcher);
-    bool StillResting(const btPersistentManifold& manifold, int count, ManifoldMemo& memo, uint32_t index);
+    bool StillResting(const btPersistentManifold& manifold, const ManifoldMemo& memo);
     void LeaveResting(ManifoldMemo& memo);
+    void MarkLeft(uint32_t resting);
+    void LeaveUnconfirmed();
     void ScanSimple(const btPersistentManifold& manifold, int count, ManifoldMemo& memo, uint32_t index);
     void ScanCompound(const btPersistentManifold& manifold, int count);
     Pair* AddPair(Collider& a, Collider& b, bool trigger);
@@ -122,12 +141,18 @@ class ContactTracker {
     void SortOrder();
     void Compare();
     void Queue(Kind kind, Source source, uint32_t index);
-    void Drain();
+    void Drain(bool restingStays);
+    void DeliverPending(const Pending& e);
+    uint32_t DeliverRestingBelow(uint64_t key, uint32_t from);
+    uint64_t KeyOf(const Pending& e) const;
     void Settle();
     bool WantsStay(const Pair& pair) const;
     bool RestingWantsStay(Pair& pair) const;
     void Deliver(Kind kind, Pair& pair, const ContactPoint* points, bool checkHandles);
     void DeliverStay(Pair& pair, const ContactPoint* points);
+    void DeliverRestingStay(RestingPair& e);
+    static void PrepareReports(RestingPair& e);
+    static void PointReportsAtPoints(RestingPair& e);
     bool LiveResting(const RestingPair& r) const;
     void ReportFull();
 
@@ -141,6 +166,9 @@ class ContactTracker {
     // Key order, disjoint from previous_.pairs between steps; rebuilt only when a pair joins or leaves.
     std::vector<RestingPair> resting_, restingNext_;
     uint32_t step_ = 1;
+    uint32_t restingLeft_ = 0;            // entries marked left since the last settle
+    RestingPair* restingData_ = nullptr;  // the resting list as the running scan reads it
+    uint32_t restingCount_ = 0;
     bool restingChanged_ = false;
     std::vector<Pending> pending_;
     uint32_t pairCapacity_;

@@ -46,9 +46,13 @@ std::unique_ptr<btCollisionShape> Hull(const Mesh& mesh, const Vec3& scale) {
 
 }  // namespace
 
-MeshCollider::MeshCollider() = default;
+MeshCollider::MeshCollider() {
+    watchesSource_ = true;
+}
 MeshCollider::MeshCollider(const MeshCollider& other)
-    : Collider(other), mesh_(other.mesh_), convex_(other.convex_) {}
+    : Collider(other), mesh_(other.mesh_), convex_(other.convex_) {
+    watchesSource_ = true;
+}
 MeshCollider::~MeshCollider() = default;
 
 void MeshCollider::SetMesh(MeshRef mesh) {

@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,19 @@ constexpr int kUserBody = 1;
 constexpr int kUserCollider = 2;
 // Beyond this a body has run away as surely as if it were not finite.
 constexpr float kFarAway = 1e7f;
+// Any finite speed passes.
+constexpr float kNoFaster = std::numeric_limits<float>::max();
+
+// Comparisons that NaN fails, inline: asked of every awake body every step.
+inline bool Within(const Vec3& v, float limit) {
+    return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
+inline bool Nearer(const Vec3& v, float limit) {
+    return std::abs(v.x) < limit && std::abs(v.y) < limit && std::abs(v.z) < limit;
+}
+inline bool FiniteRotation(const Quat& q) {
+    return Within(Vec3(q.x, q.y, q.z), kNoFaster) && std::abs(q.w) <= kNoFaster;
+}
 
 const RigidBody* OwnerBody(const btCollisionObject* o) {
     if (o->getUserIndex() == kUserBody)
@@ -116,6 +131,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity)
     pools.m_defaultMaxCollisionAlgorithmPoolSize = std::max(capacity_.pairs, 1);
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<ReservedDispatcher>(configuration_.get());
+    dispatcher_->Watch(&contacts_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<ReservedSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -650,7 +666,7 @@ void PhysicsWorld::Flush() {
     for (Collider* c : colliders_) {
         if (c->attachDirty_)
             continue;
-        if (c->SourceChanged()) {
+        if (c->watchesSource_ && c->SourceChanged()) {
             c->shapeDirty_ = true;
             MarkDirty(*c);
             continue;
@@ -783,8 +799,8 @@ void PhysicsWorld::SyncAfterStep() {
         Quat rot = FromBullet(world.getRotation());
         Vec3 v = FromBullet(rb.getLinearVelocity());
         Vec3 w = FromBullet(rb.getAngularVelocity());
-        bool finite = !dropped && IsFinite(com) && IsFinite(rot) && IsFinite(v) && IsFinite(w) &&
-                      glm::all(glm::lessThan(glm::abs(com), Vec3(kFarAway)));
+        bool finite = !dropped && Nearer(com, kFarAway) && FiniteRotation(rot) && Within(v, kNoFaster) &&
+                      Within(w, kNoFaster);
         Vec3 pos;
         if (finite) {
             rot = glm::normalize(rot);
@@ -837,9 +853,11 @@ void PhysicsWorld::TopUpBulletBlocks() {
     // (coins thrown at a hazard's frame) find theirs ready.
     BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
     // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
-    // as the world settles; each doubling takes one block of the next size, up to the capacity's.
+    // as the world settles; each doubling takes one block of the next size, up to the capacity's. The
+    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there.
     const std::size_t longest = sizeof(void*) * std::size_t(std::max(capacity_.manifolds, capacity_.objects));
-    for (std::size_t bytes = BulletMemory::kLargestPooled; bytes <= BulletMemory::kLargestGrown; bytes *= 2) {
+    for (std::size_t bytes = 2 * BulletMemory::kKeptReadyLargest; bytes <= BulletMemory::kLargestGrown;
+         bytes *= 2) {
         BulletMemory::KeepBlocksReady(bytes, kIslandLists);
         if (bytes >= longest)
             break;

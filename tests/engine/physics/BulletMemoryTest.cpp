@@ -89,7 +89,7 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
     const Case cases[] = {
         {1, share(1)},     {8, share(8)},
         {100, share(100)}, {512, uint64_t(capacity.pairs / 4)},
-        {4096, 5},  // the island lists doubling
+        {2048, 5},         {4096, 5},  // the island lists doubling
         {16384, 5},        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " bytes");

@@ -146,6 +146,52 @@ TEST_F(ContactTest, RestingPairsKeepOneStayPerStepWhileOthersBeginAndEndAroundTh
     }
 }
 
+// A ground put on a layer its box does not meet wakes neither, but Bullet drops their manifold at once and
+// moves its last manifold into the gap. Each such pair must end in that step, and every other sleeping
+// pair, wherever its manifold sits by then, keeps exactly one stay a step and no new begin or end. The
+// grounds go from the middle, the front and the back of the list.
+TEST_F(ContactTest, GroundsTakenFromUnderSleepingBoxesEndTheirPairsAndTheOthersRestOn) {
+    constexpr int kBoxes = 5;
+    Layers::Define(9, "Apart");
+    Layers::SetCollide("Default", "Apart", false);
+    std::vector<SceneObject*> grounds;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < kBoxes; ++i) {
+        grounds.push_back(
+            &StaticBox("ground" + std::to_string(i), Vec3(float(i) * 3.0f, -0.5f, 0), Vec3(2, 1, 2)));
+        logs.push_back(
+            &DynamicBox("box" + std::to_string(i), Vec3(float(i) * 3.0f, 0.8f, 0)).Add<ContactLog>());
+    }
+    RunSeconds(3.0);
+    for (int i = 0; i < kBoxes; ++i)
+        ASSERT_TRUE(logs[size_t(i)]->GetObject().Get<RigidBody>()->IsSleeping()) << "box" << i;
+
+    const std::vector<int> takenAtStep = {5, -1, 0, -1, 10};  // per ground: the step it leaves, or never
+    for (int step = 0; step < 15; ++step) {
+        std::vector<int> stays(kBoxes);
+        for (int i = 0; i < kBoxes; ++i) {
+            if (takenAtStep[size_t(i)] == step)
+                grounds[size_t(i)]->SetLayer(Layers::Index("Apart"));
+            stays[size_t(i)] = logs[size_t(i)]->Count("stay");
+        }
+        RunPhysicsSteps(1);
+        for (int i = 0; i < kBoxes; ++i) {
+            SCOPED_TRACE("box" + std::to_string(i) + " at step " + std::to_string(step));
+            const ContactLog& log = *logs[size_t(i)];
+            const bool taken = takenAtStep[size_t(i)] >= 0 && takenAtStep[size_t(i)] <= step;
+            ASSERT_EQ(log.Count("begin"), 1);
+            ASSERT_EQ(log.Count("end"), taken ? 1 : 0);
+            // A stay in every step the pair still touches, none in the step it ends or after.
+            ASSERT_EQ(log.Count("stay") - stays[size_t(i)], taken ? 0 : 1);
+            ASSERT_EQ(log.Last("stay")->other, "ground" + std::to_string(i));
+            ASSERT_EQ(world_->Touching(*grounds[size_t(i)]->Get<BoxCollider>(),
+                                       *log.GetObject().Get<BoxCollider>()),
+                      !taken);
+            ASSERT_TRUE(log.GetObject().Get<RigidBody>()->IsSleeping());
+        }
+    }
+}
+
 TEST_F(ContactTest, TriggerReportsAStayEveryStepWhileABodySitsInside) {
     Ground();
     SceneObject& zone = StaticBox("zone", Vec3(0, 1, 0), Vec3(4, 2, 4));

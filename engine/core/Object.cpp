@@ -26,6 +26,8 @@ Handle HandleTable::Reserve() {
     } else {
         index = uint32_t(slots.size());
         slots.emplace_back();
+        view_ = slots.data();
+        viewSize_ = slots.size();
         // Every slot can come back to the free list at once: freeing an object never has to grow it.
         if (freeList.capacity() < slots.capacity())
             freeList.reserve(slots.capacity());
@@ -62,16 +64,6 @@ void HandleTable::Release(Handle handle) {
     if (++slot.generation == 0)
         slot.generation = 1;
     FreeList().push_back(handle.index);
-}
-
-Object* HandleTable::Lookup(Handle handle) {
-    if (!handle)
-        return nullptr;
-    auto& slots = Slots();
-    if (handle.index >= slots.size())
-        return nullptr;
-    const Slot& slot = slots[handle.index];
-    return (slot.used && slot.generation == handle.generation) ? slot.object : nullptr;
 }
 
 size_t HandleTable::LiveCount() {

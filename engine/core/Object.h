@@ -29,7 +29,14 @@ class HandleTable {
     static Handle Reserve();
     static void Bind(Handle handle, Object* object);
     static void Release(Handle handle);
-    static Object* Lookup(Handle handle);
+    // Inline: every Ref read comes through here, many times a frame.
+    static Object* Lookup(Handle handle) {
+        if (handle.index >= viewSize_)
+            return nullptr;
+        const Slot& slot = view_[handle.index];
+        // A slot's generation is never 0, so an empty handle matches nothing.
+        return (slot.used && slot.generation == handle.generation) ? slot.object : nullptr;
+    }
     static size_t LiveCount();
 
   private:
@@ -40,6 +47,10 @@ class HandleTable {
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
+    // The slots as Lookup reads them, renewed whenever the table grows (constant-initialised, so a lookup
+    // before the first object exists finds nothing).
+    static inline const Slot* view_ = nullptr;
+    static inline size_t viewSize_ = 0;
 };
 
 class Object {

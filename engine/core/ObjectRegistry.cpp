@@ -120,6 +120,7 @@ void ObjectRegistry::WakeComponent(Component& c) {
     live_.push_back(&c);
     callersStale_ = true;
     pendingFirstFrame_.push_back(c.GetHandle());
+    firstFramesDue_ = true;
     c.OnWake();
     RefreshComponent(c);
 }
@@ -130,6 +131,8 @@ void ObjectRegistry::RefreshComponent(Component& c) {
         return;
     c.on_ = want;
     if (want) {
+        if (!c.started_)
+            firstFramesDue_ = true;
         c.OnEnabled();
     } else {
         c.OnDisabled();
@@ -366,6 +369,7 @@ void ObjectRegistry::DestroyAll() {
     live_.clear();
     callersStale_ = true;
     pendingFirstFrame_.clear();
+    firstFramesDue_ = false;
 }
 
 bool ObjectRegistry::IsGoingAway(const Component& c) const {
@@ -375,8 +379,9 @@ bool ObjectRegistry::IsGoingAway(const Component& c) const {
 }
 
 void ObjectRegistry::RunFirstFrames() {
-    if (pendingFirstFrame_.empty())
+    if (!firstFramesDue_ || pendingFirstFrame_.empty())
         return;
+    firstFramesDue_ = false;
     const uint64_t frame = Frame();
     // Swapped with a kept buffer: components that wait (disabled, pooled) are put back every frame, and
     // neither list gives its capacity away.
@@ -391,6 +396,10 @@ void ObjectRegistry::RunFirstFrames() {
         // parent before the end of the frame lives on and still needs its first frame.
         if (c->wakeFrame_ >= frame || !c->on_ || IsGoingAway(*c)) {
             pendingFirstFrame_.push_back(h);
+            // Only one that is off waits for a RefreshComponent to say it is due; the others are due as
+            // soon as the frame moves on or the destroy is carried out without them.
+            if (c->on_)
+                firstFramesDue_ = true;
             continue;
         }
         c->started_ = true;

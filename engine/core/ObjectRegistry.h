@@ -76,6 +76,10 @@ class ObjectRegistry {
     std::vector<uint32_t> stepCallers_, frameCallers_;
     bool callersStale_ = true;
     std::vector<Handle> pendingFirstFrame_;
+    // Whether a walk of pendingFirstFrame_ could start anything: false once every component left in it is
+    // off (pooled, disabled), which is most frames of a course. Set again when a component wakes or one that
+    // has not started comes on, the only ways an entry becomes due.
+    bool firstFramesDue_ = false;
     std::vector<Handle> pendingDestroy_;
     std::vector<Handle> pendingComponentDestroy_;
     std::vector<Handle> firstFrameScratch_;

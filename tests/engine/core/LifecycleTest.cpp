@@ -78,6 +78,29 @@ TEST_F(LifecycleTest, ObjectCreatedInFrameWakesAtOnceAndRunsFromTheNextFrame) {
                                                 "late:Frame"}));
 }
 
+class SpawnsInStep : public Component {
+  public:
+    bool spawned = false;
+    void OnPhysicsStep() override {
+        if (spawned)
+            return;
+        spawned = true;
+        SceneObject::Create("late").Add<Recorder>("late");
+    }
+};
+
+// The frame's own first-frame pass comes after the step and must leave the newcomer for the next frame,
+// not forget it.
+TEST_F(LifecycleTest, ObjectCreatedInAPhysicsStepRunsFromTheNextFrame) {
+    SceneObject::Create("spawner").Add<SpawnsInStep>();
+    GetEngine().Frame(0.0f);
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Wake", "late:Enabled"}));
+    events.clear();
+    GetEngine().Frame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:FirstFrame", "late:PhysicsStep", "late:Frame"}));
+}
+
 class DestroysInPhysics : public Component {
   public:
     Ref<SceneObject> victim;
@@ -156,6 +179,85 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAndAFrameDeltaIsCappedAtAThird
     RunFrames(1, 2.0f);  // a long hitch
     EXPECT_NEAR(Time::NowPrecise() - game, 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(Time::RealDelta(), 2.0f, 1e-6);
+}
+
+// How a woken component is kept from its first frame (a pooled object, a widget switched off).
+enum class Held { ComponentDisabled, ObjectInactive, ParentInactive };
+
+struct HeldCase {
+    const char* name;
+    Held how;
+    int framesHeld;  // frames run while it is held, others' first frames coming and going meanwhile
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeldFirstFrameTest : public LifecycleTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// A component held off after waking gets its first frame when it comes back, before its first step and
+// frame, however long it was held and whatever else started meanwhile.
+TEST_P(HeldFirstFrameTest, ComesWithTheFirstStepAfterItIsReleased) {
+    const HeldCase& c = GetParam();
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& held = SceneObject::Create("held", &parent.GetTransform());
+    auto& recorder = held.Add<Recorder>("h");
+    auto hold = [&](bool on) {
+        switch (c.how) {
+            case Held::ComponentDisabled:
+                recorder.SetEnabled(!on);
+                break;
+            case Held::ObjectInactive:
+                held.SetActive(!on);
+                break;
+            case Held::ParentInactive:
+                parent.SetActive(!on);
+                break;
+        }
+    };
+    hold(true);
+    for (int i = 0; i < c.framesHeld; ++i) {
+        SceneObject::Create("passer-by").Add<Recorder>("p");
+        GetEngine().Frame(0.02f);
+    }
+    events.clear();
+    hold(false);
+    GetEngine().Frame(0.02f);
+    GetEngine().Frame(0.02f);
+    std::vector<std::string> own;
+    for (const std::string& e : events) {
+        if (e.rfind("h:", 0) == 0)
+            own.push_back(e);
+    }
+    EXPECT_EQ(own, (std::vector<std::string>{"h:Enabled", "h:FirstFrame", "h:PhysicsStep", "h:Frame",
+                                             "h:PhysicsStep", "h:Frame"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, HeldFirstFrameTest,
+                         ::testing::Values(HeldCase{"DisabledAtOnce", Held::ComponentDisabled, 0},
+                                           HeldCase{"DisabledForFrames", Held::ComponentDisabled, 5},
+                                           HeldCase{"InactiveAtOnce", Held::ObjectInactive, 0},
+                                           HeldCase{"InactiveForFrames", Held::ObjectInactive, 5},
+                                           HeldCase{"ParentInactiveForFrames", Held::ParentInactive, 5}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(LifecycleTest, HeldComponentsReleasedTogetherStartOnceInWakeOrder) {
+    auto& first = SceneObject::Create("first").Add<Recorder>("a");
+    auto& second = SceneObject::Create("second").Add<Recorder>("b");
+    first.SetEnabled(false);
+    second.SetEnabled(false);
+    RunFrames(3);
+    events.clear();
+    second.SetEnabled(true);
+    first.SetEnabled(true);
+    second.SetEnabled(false);  // off and on again before its first frame: still one first frame
+    second.SetEnabled(true);
+    GetEngine().Frame(0.0f);
+    GetEngine().Frame(0.0f);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b:Enabled", "a:Enabled", "b:Disabled", "b:Enabled", "a:FirstFrame",
+                                        "b:FirstFrame", "a:Frame", "b:Frame", "a:Frame", "b:Frame"}));
 }
 
 // What is queued for destroy before a frame, and how the recorded component relates to it.

@@ -368,6 +368,17 @@ TEST_F(HazardPlanTest, AVanishedKindIsBoughtOnlyWhenItIsAllTheWalletCanPay) {
         }
         RunFrames(1);
         ASSERT_TRUE(Hazards().empty());
+        // The other kinds cost more, as when the player owns more of them.
+        for (const ty::Ref<KestroGames::Tumbleyard::ObstacleUI>& offer :
+             KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleUIs) {
+            if (!offer || !offer->obstacleSettings || !offer->obstacleSettings->obstaclePrefab ||
+                offer->obstacleSettings->obstaclePrefab->id == vanished)
+                continue;
+            for (int owned = 0; owned < 100 && offer->currentPrice <= priceOf(vanished); ++owned) {
+                ++offer->level;
+                offer->SetPrice();
+            }
+        }
         const KestroGames::Tumbleyard::ObstacleUI* other = cheapestOtherThan(vanished);
         ASSERT_NE(other, nullptr);
         ASSERT_LT(priceOf(vanished), other->currentPrice) << "the vanished kind is the cheaper";

@@ -191,7 +191,9 @@ void BuildCourseScene(int course) {
     player.moneyText = hud.money;
     player.money = editorTuning.startingMoney;
     hud.money->SetText(KestroGames::NumberShortener::ConvertIntoWriting(player.money, 2));
-    BuildCourseSave(root, player);
+    // Read once: the figure and the save keep to the same box.
+    const RunLimits limits = LoadRunLimits(look.figureStart);
+    BuildCourseSave(root, player, limits);
     BuildCourseLoader(player);
     const CourseProduction production = BuildCourseProduction(root, player, course);
     std::vector<ty::SceneObject*> machinePanels;
@@ -247,7 +249,7 @@ void BuildCourseScene(int course) {
     ragdoll.hips = puppet.muscles[0].rigidbody;
     ragdoll.startPushRigidbody = puppet.muscles[0].rigidbody;
     ragdoll.powerMultiplier = 1.0f;
-    ApplyRunLimits(LoadRunLimits(look.figureStart), ragdoll);
+    ApplyRunLimits(limits, ragdoll);
     figureObject.Add<RagdollCollisionHandler>().puppet = &puppet;
     auto& burn = figureObject.Add<KestroGames::Tumbleyard::BurningRagdoll>();
     burn.meshRenderer = figureObject.FindInChildren<ty::MeshRenderer>(true);

@@ -1,6 +1,5 @@
 #include "content/CourseSceneSave.h"
 
-#include "content/CourseScene.h"
 #include "content/RunLimits.h"
 #include "engine/core/SceneObject.h"
 #include "game/SaveLoad/Player.h"
@@ -8,10 +7,10 @@
 
 namespace content {
 
-KestroGames::SaveHelper& BuildCourseSave(ty::Transform& parent, KestroGames::Player& player) {
+KestroGames::SaveHelper& BuildCourseSave(ty::Transform& parent, KestroGames::Player& player,
+                                         const RunLimits& limits) {
     auto& saves = ty::SceneObject::Create("Save helper", &parent).Add<KestroGames::SaveHelper>();
     saves.player = &player;
-    const RunLimits limits = LoadRunLimits(CourseLayout::FigureStart());
     saves.courseBounds.min = limits.boundsMin - ty::Vec3(kSavedHazardMargin);
     saves.courseBounds.max = limits.boundsMax + ty::Vec3(kSavedHazardMargin);
     return saves;

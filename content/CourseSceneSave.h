@@ -15,8 +15,12 @@ class SaveHelper;
 
 namespace content {
 
+struct RunLimits;
+
 inline constexpr float kSavedHazardMargin = 100.0f;
 
-KestroGames::SaveHelper& BuildCourseSave(ty::Transform& parent, KestroGames::Player& player);
+// `limits` are the ones the scene gives its figure, so the save's box is the figure's box widened.
+KestroGames::SaveHelper& BuildCourseSave(ty::Transform& parent, KestroGames::Player& player,
+                                         const RunLimits& limits);
 
 }  // namespace content

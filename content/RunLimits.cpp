@@ -46,10 +46,19 @@ bool ReadCorner(const json& bounds, const char* name, ty::Vec3& into, const std:
     return true;
 }
 
+std::filesystem::path& ChosenFile() {
+    static std::filesystem::path chosen;
+    return chosen;
+}
+
 }  // namespace
 
 std::filesystem::path RunLimitsFile() {
-    return GameDataFile("run-limits.json");
+    return ChosenFile().empty() ? GameDataFile("run-limits.json") : ChosenFile();
+}
+
+void UseRunLimitsFile(std::filesystem::path file) {
+    ChosenFile() = std::move(file);
 }
 
 RunLimits LoadRunLimits(const ty::Vec3& start, const std::filesystem::path& file) {

@@ -120,6 +120,10 @@ void BuildStartScene() {
         MakeButton(root, "Privacy policy", "Privacy policy", Vec2(0.5f, 0.0f), Vec2(0, 120), Vec2(460, 110));
     StartPanels panels = BuildPanels(root);
 
+    // The manager is kept across scenes, so a return to this scene finds the one made before; it points at
+    // the panels that went with the old scene and goes too, and the new one becomes Instance.
+    if (PrivacyManager::Instance)
+        ty::Destroy(PrivacyManager::Instance->GetObject());
     ty::SceneObject& managers = ty::SceneObject::Create("Privacy manager");
     managers.SetActive(false);
     auto& privacy = managers.Add<PrivacyManager>();

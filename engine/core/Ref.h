@@ -2,7 +2,8 @@
 //
 // It reads as empty once its target has been freed (the end of the frame of its Destroy), so
 // `if (selected)` means "the thing still exists". Copying or assigning a Ref while Clone copies a template
-// points it at the copy of its target when the target lies inside the template. Dereferencing an empty Ref
+// (from a Ref of the same kind or of a derived kind) points it at the copy of its target when the target
+// lies inside the template. Dereferencing an empty Ref
 // with -> or * is a caller's mistake and reported as one; test it first (or use Get()).
 #pragma once
 
@@ -23,11 +24,18 @@ class Ref {
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->GetHandle() : Handle{}) {}
     Ref(const Ref& other) : handle_(CloneContext::Remap(other.handle_)) {}
+    // From a Ref to a derived kind: the same object, so the same handle, re-pointed inside a clone as a
+    // plain copy is (going through the pointer would keep the template's object).
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref<U>& other) : handle_(CloneContext::Remap(other.GetHandle())) {}
     // Assignment re-points like copy construction: copy constructors that assign their Refs clone right.
     Ref& operator=(const Ref& other) {
         handle_ = CloneContext::Remap(other.handle_);
+        return *this;
+    }
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref& operator=(const Ref<U>& other) {
+        handle_ = CloneContext::Remap(other.GetHandle());
         return *this;
     }
     Ref& operator=(T* target) {

@@ -320,10 +320,12 @@ bool SettingsStore::Has(std::string_view key) {
 
 int SettingsStore::GetInt(std::string_view key, int def) {
     if (const DeferredWrite* waiting = FindDeferred(key))
-        return waiting->kind == Kind::Int ? int(waiting->value) : def;
+        return waiting->kind == Kind::Int ? SaturatedInt(key, waiting->value) : def;
     int result = def;
     if (FindValue(key, Kind::Int)) {
-        result = SaturatedInt(key, sqlite3_column_int64(select_, 1));
+        const int64_t stored = sqlite3_column_int64(select_, 1);
+        result = SaturatedInt(key, stored);
+        Remember(key, Kind::Int, stored, 0.0);
     }
     if (select_) {
         sqlite3_reset(select_);
@@ -337,7 +339,9 @@ float SettingsStore::GetFloat(std::string_view key, float def) {
         return waiting->kind == Kind::Float ? float(waiting->real) : def;
     float result = def;
     if (FindValue(key, Kind::Float)) {
-        result = float(sqlite3_column_double(select_, 1));
+        const double stored = sqlite3_column_double(select_, 1);
+        result = float(stored);
+        Remember(key, Kind::Float, 0, stored);
     }
     if (select_) {
         sqlite3_reset(select_);
@@ -435,10 +439,10 @@ bool SettingsStore::Checkpoint() {
 }
 
 SettingsStore::DeferredWrite* SettingsStore::FindDeferred(std::string_view key) {
-    if (deferredCount_ == 0)
+    if (knownCount_ == 0)
         return nullptr;
     for (DeferredWrite& slot : deferred_) {
-        if (slot.waiting && slot.key == key)
+        if (slot.known && slot.key == key)
             return &slot;
     }
     return nullptr;
@@ -446,18 +450,39 @@ SettingsStore::DeferredWrite* SettingsStore::FindDeferred(std::string_view key) 
 
 void SettingsStore::DropDeferred(std::string_view key) {
     if (DeferredWrite* slot = FindDeferred(key)) {
+        if (slot->waiting)
+            --deferredCount_;
         slot->waiting = false;
+        slot->known = false;
         slot->key.clear();
-        --deferredCount_;
+        --knownCount_;
     }
 }
 
 void SettingsStore::DropAllDeferred() {
     for (DeferredWrite& slot : deferred_) {
         slot.waiting = false;
+        slot.known = false;
         slot.key.clear();
     }
     deferredCount_ = 0;
+    knownCount_ = 0;
+}
+
+void SettingsStore::Remember(std::string_view key, Kind kind, int64_t value, double real) {
+    if (key.size() > kDeferredKeyLength || FindDeferred(key))
+        return;
+    for (DeferredWrite& slot : deferred_) {
+        if (!slot.known) {
+            slot.key.assign(key);
+            slot.known = true;
+            ++knownCount_;
+            slot.kind = kind;
+            slot.value = value;
+            slot.real = real;
+            return;
+        }
+    }
 }
 
 bool SettingsStore::SetIntDeferred(std::string_view key, int value) {
@@ -482,13 +507,27 @@ bool SettingsStore::Defer(std::string_view key, Kind kind, int64_t value, double
         return kind == Kind::Int ? SetInt(key, int(value)) : SetFloat(key, float(real));
     }
     if (!slot) {
+        // A free slot, or else one that only remembers a value already in the file.
         for (DeferredWrite& free : deferred_) {
-            if (!free.waiting) {
+            if (!free.known) {
                 slot = &free;
                 break;
             }
         }
+        if (!slot) {
+            for (DeferredWrite& remembered : deferred_) {
+                if (!remembered.waiting) {
+                    slot = &remembered;
+                    break;
+                }
+            }
+            --knownCount_;
+        }
         slot->key.assign(key);
+        slot->known = true;
+        ++knownCount_;
+    }
+    if (!slot->waiting) {
         slot->waiting = true;
         if (deferredCount_++ == 0)
             oldestDeferred_ = std::chrono::steady_clock::now();
@@ -523,7 +562,10 @@ bool SettingsStore::CommitDeferred() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    DropAllDeferred();
+    // In the file now; the slots still know the values, so the next reads cost nothing.
+    for (DeferredWrite& slot : deferred_)
+        slot.waiting = false;
+    deferredCount_ = 0;
     return true;
 }
 

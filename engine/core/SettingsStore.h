@@ -5,13 +5,17 @@
 // SetIntDeferred instead: a direct write costs SQLite heap allocations and a file write on the frame,
 // a deferred one (SetIntDeferred, SetFloatDeferred) waits in a slot filled when the store opens, reads see it
 // at once, and it reaches the file at the next Checkpoint() or when the engine's end-of-frame
-// CommitDeferredIfDue() finds it old enough. Automatic WAL checkpoints are off because one costs 9-17 ms, a
-// visible hitch mid-frame; the engine calls Checkpoint() at pause, quit and scene load instead. Each value is
-// stored with its type, and reading it as another type gives the caller's default. An integer stored wider
-// than int reads as the nearest int, with a warning (never wrapped to the other sign). A file that is not a
-// database or not ours is moved aside as "<name>.corrupt-<timestamp>" (never deleted), the error is logged,
-// and the game carries on with a fresh store. If no file can be used at all the store lives in memory for the
-// session. Not thread-safe: use it from the main thread. Depends on SQLite 3 and Log.
+// CommitDeferredIfDue() finds it old enough. Reading costs SQLite heap allocations too (this build of SQLite
+// has no lookaside memory), so the slots also remember int and float values once read or committed: a key
+// read or written deferred in every frame is answered from memory, and every write or removal through the
+// store keeps the slots true (a value changed in the file by someone else is not seen). Automatic WAL
+// checkpoints are off because one costs 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at
+// pause, quit and scene load instead. Each value is stored with its type, and reading it as another type
+// gives the caller's default. An integer stored wider than int reads as the nearest int, with a warning
+// (never wrapped to the other sign). A file that is not a database or not ours is moved aside as
+// "<name>.corrupt-<timestamp>" (never deleted), the error is logged, and the game carries on with a fresh
+// store. If no file can be used at all the store lives in memory for the session. Not thread-safe: use it
+// from the main thread. Depends on SQLite 3 and Log.
 #pragma once
 
 #include <chrono>
@@ -89,11 +93,16 @@ class SettingsStore {
         Kind kind = Kind::Int;
         int64_t value = 0;
         double real = 0.0;
+        // Not yet in the file.
         bool waiting = false;
+        // The key's current value, waiting or already in the file.
+        bool known = false;
     };
     bool Defer(std::string_view key, Kind kind, int64_t value, double real);
-    // The slot waiting for `key`, or null.
+    // The slot that knows `key`'s value (waiting or not), or null.
     DeferredWrite* FindDeferred(std::string_view key);
+    // Remembers a value just read from the file, in a slot nothing waits in.
+    void Remember(std::string_view key, Kind kind, int64_t value, double real);
     void DropDeferred(std::string_view key);
     void DropAllDeferred();
 
@@ -106,6 +115,7 @@ class SettingsStore {
     sqlite3_stmt* removeAll_ = nullptr;
     std::vector<DeferredWrite> deferred_;
     size_t deferredCount_ = 0;
+    size_t knownCount_ = 0;
     std::chrono::steady_clock::time_point oldestDeferred_{};
     std::chrono::steady_clock::duration deferredInterval_ = std::chrono::seconds(30);
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
+#include "game/Autoplay/MachineFronts.h"
 #include "game/Autoplay/ScriptedPointer.h"
 #include "game/Autoplay/UpgradeRows.h"
 #include "game/Autoplay/WidgetPress.h"
@@ -331,18 +332,10 @@ bool MachinePlan::GroupBehind(Vec2 point) const {
         ty::SceneObject* target = group->GetObject().IsActiveInTree() ? PressTarget(*group) : nullptr;
         if (!target)
             continue;
-        const ty::PressArea& area = *target->Get<ty::PressArea>();
-        const Vec3 half = 0.5f * area.Size();
-        Vec2 min(1e9f), max(-1e9f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 local =
-                area.Center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                                     corner & 4 ? half.z : -half.z);
-            const Vec2 at(view->WorldToScreen(target->GetTransform().PointToWorld(local)));
-            min = glm::min(min, at);
-            max = glm::max(max, at);
-        }
-        if (point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y)
+        const ty::Rect span =
+            PressAreaSpan(target->GetTransform(), *target->Get<ty::PressArea>(),
+                          [view](const Vec3& world) { return Vec2(view->WorldToScreen(world)); });
+        if (WithinSpan(span, point, 0.0f))
             return true;
     }
     return false;

@@ -12,11 +12,13 @@
 
 #include "content/BuildList.h"
 #include "content/CourseScene.h"
+#include "content/CourseSceneSave.h"
 #include "content/RunMonitor.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "game/Course/Ragdoll.h"
+#include "game/SaveLoad/SaveHelper.h"
 #include "support/EngineTest.h"
 
 namespace content {
@@ -131,6 +133,29 @@ TEST_F(RunLimitsCourseTest, TightLimitsEndRunsEarlyAndTheCycleGoesOn) {
         for (const auto& entry : log_->Entries())
             EXPECT_LT(int(entry.level), int(ty::LogLevel::Warning)) << entry.text;
     }
+}
+
+// A course start reads the file once: one warning for a bad field, and the figure and the save keep to the
+// same box (the save's widened by its margin).
+TEST_F(RunLimitsCourseTest, ACourseStartReadsTheLimitsOnceForTheFigureAndTheSave) {
+    const fs::path file = DataFolder() / "run-limits.json";
+    std::ofstream(file)
+        << R"({"heldRunSeconds": -1, "courseBounds": {"min": [-2, -10, -20], "max": [2, 30, 30]}})";
+    UseRunLimitsFile(file);
+    ty::LogCapture capture;
+    RegisterScenes();
+    GetEngine().GetScenes().LoadNow(GetEngine().GetScenes().IndexOf(kCourseSceneName));
+    UseRunLimitsFile({});
+    EXPECT_EQ(capture.Count("heldRunSeconds"), 1) << "the file is read once";
+    ASSERT_TRUE(Ragdoll::Instance);
+    ASSERT_TRUE(KestroGames::SaveHelper::Instance);
+    const Ragdoll& figure = *Ragdoll::Instance;
+    const KestroGames::SaveHelper& save = *KestroGames::SaveHelper::Instance;
+    EXPECT_FLOAT_EQ(figure.heldRunSeconds, RunLimits{}.heldRunSeconds);
+    EXPECT_EQ(figure.boundsMin, ty::Vec3(-2, -10, -20));
+    EXPECT_EQ(figure.boundsMax, ty::Vec3(2, 30, 30));
+    EXPECT_EQ(save.courseBounds.min, figure.boundsMin - ty::Vec3(kSavedHazardMargin));
+    EXPECT_EQ(save.courseBounds.max, figure.boundsMax + ty::Vec3(kSavedHazardMargin));
 }
 
 }  // namespace

@@ -131,5 +131,33 @@ TEST_F(StartSceneTest, AFirstStartInTheEuWaitsOnTheTermsUntilTheyAreAccepted) {
     EXPECT_TRUE(PrivacyManager::EU_user);
 }
 
+// Each return to the start scene builds the consent step for its new panels; the manager kept from the
+// visit before must not stay beside the new one.
+TEST_F(StartSceneTest, ReturningToTheStartSceneKeepsOneConsentManager) {
+    auto managers = [] {
+        int count = 0;
+        for (ty::SceneObject* o : ty::AllObjects()) {
+            if (!o->IsTemplate() && !o->IsDestroyed() && o->Get<PrivacyManager>())
+                ++count;
+        }
+        return count;
+    };
+    OpenStart();
+    RunSeconds(1.2);
+    ASSERT_EQ(GetEngine().GetScenes().NameOf(Active()), kCourseSceneName);
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        GetEngine().GetScenes().LoadNow(0);
+        RunFrames(2);
+        EXPECT_EQ(managers(), 1);
+        ASSERT_TRUE(PrivacyManager::Instance);
+        EXPECT_EQ(PrivacyManager::Instance->firstLaunchOption.Get(), Find("Terms panel"))
+            << "the manager left is the one of this visit";
+        RunSeconds(1.2);
+        EXPECT_EQ(GetEngine().GetScenes().NameOf(Active()), kCourseSceneName) << "the course comes again";
+    }
+    EXPECT_EQ(managers(), 1);
+}
+
 }  // namespace
 }  // namespace content

@@ -174,5 +174,59 @@ TEST_F(CloneTest, RefsAssignedInACopyConstructorPointIntoTheCopy) {
     EXPECT_EQ(plain.Get(), &pivotObj.GetTransform());
 }
 
+// A hazard points at its blade through the base kind, built from a Ref to the derived kind: the
+// conversion must re-point into the copy just as a plain copy does, whether it constructs, assigns or fills
+// a list.
+class SawBlade : public Blade {};
+
+class HoldsBaseRefs : public Component {
+  public:
+    Ref<SawBlade> saw;
+    Ref<Blade> constructed;
+    Ref<Blade> assigned;
+    std::vector<Ref<Blade>> listed;
+    HoldsBaseRefs() = default;
+    HoldsBaseRefs(const HoldsBaseRefs& other) : Component(other), saw(other.saw), constructed(other.saw) {
+        assigned = other.saw;
+        listed.push_back(other.saw);
+        listed.emplace_back(other.saw);
+    }
+};
+
+TEST_F(CloneTest, RefsConvertedToABaseKindPointIntoTheCopy) {
+    SceneObject& world = SceneObject::Create("world");
+    SawBlade& outsideSaw = world.Add<SawBlade>();
+    SceneObject& tmpl = SceneObject::CreateTemplate("saw");
+    SceneObject& arm = SceneObject::Create("arm", &tmpl.GetTransform());
+    SawBlade& saw = arm.Add<SawBlade>();
+    auto& holder = tmpl.Add<HoldsBaseRefs>();
+    holder.saw = &saw;
+
+    SceneObject& copy = Clone(tmpl);
+    auto* copied = copy.Get<HoldsBaseRefs>();
+    ASSERT_NE(copied, nullptr);
+    SawBlade* sawCopy = copy.GetTransform().Children().at(0)->GetObject().Get<SawBlade>();
+    ASSERT_NE(sawCopy, nullptr);
+    EXPECT_EQ(copied->saw.Get(), sawCopy);
+    EXPECT_EQ(copied->constructed.Get(), sawCopy);
+    EXPECT_EQ(copied->assigned.Get(), sawCopy);
+    ASSERT_EQ(copied->listed.size(), 2u);
+    for (const Ref<Blade>& r : copied->listed)
+        EXPECT_EQ(r.Get(), sawCopy);
+
+    // A target outside the template keeps its target through the conversion.
+    holder.saw = &outsideSaw;
+    SceneObject& second = Clone(tmpl);
+    auto* kept = second.Get<HoldsBaseRefs>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->constructed.Get(), &outsideSaw);
+    EXPECT_EQ(kept->assigned.Get(), &outsideSaw);
+
+    // Outside a clone the conversion is a plain copy, and an empty Ref converts to an empty one.
+    Ref<Blade> plain(holder.saw);
+    EXPECT_EQ(plain.Get(), &outsideSaw);
+    EXPECT_FALSE(Ref<Blade>(Ref<SawBlade>()));
+}
+
 }  // namespace
 }  // namespace ty

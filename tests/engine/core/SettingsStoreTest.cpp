@@ -340,6 +340,95 @@ TEST_F(SettingsStoreTest, DeferredWritesAreCommittedOnceTheyHaveWaitedTheInterva
     EXPECT_EQ(StoredInt(path_, "best"), 12);
 }
 
+// Whether `read` made SQLite take heap memory (its high-water mark of live allocations rose): this build of
+// SQLite has no lookaside memory, so every statement step that reaches the file allocates.
+bool SqliteAllocatedDuring(const std::function<void()>& read) {
+    sqlite3_int64 live = 0, highest = 0;
+    sqlite3_status64(SQLITE_STATUS_MALLOC_COUNT, &live, &highest, 1);
+    read();
+    sqlite3_status64(SQLITE_STATUS_MALLOC_COUNT, &live, &highest, 0);
+    return highest > live;
+}
+
+// A value read again in every frame (a play-time step, a run's end) is answered from memory once the
+// store knows it — read once, or written deferred and committed — and every write through the store keeps
+// what it remembers true.
+TEST_F(SettingsStoreTest, AKnownIntOrFloatIsReadAgainWithoutTouchingTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> learn;   // after SetInt("i", 7), SetFloat("f", 1.5f)
+        std::function<void(SettingsStore&)> change;  // then a write through the store
+        int i;                                       // GetInt("i", -1) afterwards
+        float f;                                     // GetFloat("f", -1)
+    };
+    auto readBoth = [](SettingsStore& s) {
+        s.GetInt("i");
+        s.GetFloat("f");
+    };
+    auto committed = [](SettingsStore& s) {
+        s.SetIntDeferred("i", 7);
+        s.SetFloatDeferred("f", 1.5f);
+        s.CommitDeferred();
+    };
+    const Case cases[] = {
+        {"read once", readBoth, [](SettingsStore&) {}, 7, 1.5f},
+        {"written deferred and committed", committed, [](SettingsStore&) {}, 7, 1.5f},
+        {"read, then written directly", readBoth,
+         [](SettingsStore& s) {
+             s.SetInt("i", 8);
+             s.SetFloat("f", 2.5f);
+         },
+         8, 2.5f},
+        {"read, then written deferred", readBoth,
+         [](SettingsStore& s) {
+             s.SetIntDeferred("i", 9);
+             s.SetFloatDeferred("f", 3.5f);
+         },
+         9, 3.5f},
+        {"read, then written as text", readBoth,
+         [](SettingsStore& s) {
+             s.SetText("i", "nine");
+             s.SetText("f", "three");
+         },
+         -1, -1.0f},
+        {"committed, then removed", committed,
+         [](SettingsStore& s) {
+             s.Remove("i");
+             s.Remove("f");
+         },
+         -1, -1.0f},
+        {"read, then all removed", readBoth, [](SettingsStore& s) { s.RemoveAll(); }, -1, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        SettingsStore store(path_);
+        ASSERT_TRUE(store.SetInt("i", 7));
+        ASSERT_TRUE(store.SetFloat("f", 1.5f));
+        c.learn(store);
+        bool has = false;
+        int i = 0;
+        float f = 0.0f, iAsFloat = 0.0f;
+        EXPECT_FALSE(SqliteAllocatedDuring([&] {
+            has = store.Has("i");
+            i = store.GetInt("i", -1);
+            f = store.GetFloat("f", -1.0f);
+            iAsFloat = store.GetFloat("i", -1.0f);
+        })) << "a known value read from the file";
+        EXPECT_TRUE(has);
+        EXPECT_EQ(i, 7);
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(iAsFloat, -1.0f) << "an int read as a float";
+        c.change(store);
+        EXPECT_EQ(store.GetInt("i", -1), c.i);
+        EXPECT_EQ(store.GetFloat("f", -1.0f), c.f);
+        EXPECT_TRUE(store.Checkpoint());
+        SettingsStore reopened(path_);
+        EXPECT_EQ(reopened.GetInt("i", -1), c.i);
+        EXPECT_EQ(reopened.GetFloat("f", -1.0f), c.f);
+    }
+}
+
 TEST_F(SettingsStoreTest, CreatesMissingParentFolders) {
     fs::path nested = folder_ / "a" / "b" / "settings.db";
     {

@@ -31,6 +31,9 @@
 #include "game/Course/CoursePlane.h"
 #include "game/Course/Obstacle.h"
 #include "game/Course/ObstaclePlacement.h"
+#include "game/Course/ObstacleSettings.h"
+#include "game/Course/ObstacleStore.h"
+#include "game/Course/ObstacleUI.h"
 #include "game/Course/Ragdoll.h"
 #include "game/Economy/MapDragController.h"
 #include "game/SaveLoad/Player.h"
@@ -312,6 +315,81 @@ TEST_F(HazardPlanTest, AHazardThatHoldsTheFigureOnTheWayIsMovedAndItsPlaceStaysF
         EXPECT_GT(glm::distance(h->GetPosition(), holding),
                   HazardPlan::kFreeRadius - HazardPlan::kPlacedTolerance)
             << h->ObstacleName << " stands where a hazard of its kind held the figure";
+    }
+}
+
+// A kind whose hazard went away by itself is passed over while another kind is in reach, and bought again
+// when it is the only kind the wallet can pay.
+TEST_F(HazardPlanTest, AVanishedKindIsBoughtOnlyWhenItIsAllTheWalletCanPay) {
+    auto priceOf = [](int kind) {
+        for (const ty::Ref<KestroGames::Tumbleyard::ObstacleUI>& offer :
+             KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleUIs) {
+            if (offer && offer->obstacleSettings && offer->obstacleSettings->obstaclePrefab &&
+                offer->obstacleSettings->obstaclePrefab->id == kind)
+                return offer->currentPrice;
+        }
+        return -1.0f;
+    };
+    // The cheapest offer of a kind other than `kind`.
+    auto cheapestOtherThan = [](int kind) {
+        const KestroGames::Tumbleyard::ObstacleUI* cheapest = nullptr;
+        for (const ty::Ref<KestroGames::Tumbleyard::ObstacleUI>& offer :
+             KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleUIs) {
+            if (offer && offer->obstacleSettings && offer->obstacleSettings->obstaclePrefab &&
+                offer->obstacleSettings->obstaclePrefab->id != kind &&
+                (!cheapest || offer->currentPrice < cheapest->currentPrice))
+                cheapest = offer.Get();
+        }
+        return cheapest;
+    };
+    struct Case {
+        const char* what;
+        bool otherInReach;  // the wallet holds the price of the cheapest other kind
+    };
+    const Case cases[] = {
+        {"only the vanished kind in reach", false},
+        {"another kind in reach too", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        content::RegisterScenes();
+        hips.clear();
+        OpenCourse(0);
+        ASSERT_TRUE(PlayUntil(240.0, [this] { return plan->Done().placed >= 1; }));
+        ASSERT_TRUE(PlayUntil(30.0, [this] { return !bot->Pointer().Busy(); }));
+        // Every hazard goes as a bomb that went off goes; they are of one kind, the one bought first.
+        const std::vector<Obstacle*> placed = Hazards();
+        ASSERT_FALSE(placed.empty());
+        const int vanished = placed[0]->id;
+        for (Obstacle* h : placed) {
+            ASSERT_EQ(h->id, vanished);
+            ObstaclePlacement::Instance->RemoveObstacle(h);
+        }
+        RunFrames(1);
+        ASSERT_TRUE(Hazards().empty());
+        // The other kinds cost more, as when the player owns more of them.
+        for (const ty::Ref<KestroGames::Tumbleyard::ObstacleUI>& offer :
+             KestroGames::Tumbleyard::ObstacleStore::Instance->obstacleUIs) {
+            if (!offer || !offer->obstacleSettings || !offer->obstacleSettings->obstaclePrefab ||
+                offer->obstacleSettings->obstaclePrefab->id == vanished)
+                continue;
+            for (int owned = 0; owned < 100 && offer->currentPrice <= priceOf(vanished); ++owned) {
+                ++offer->level;
+                offer->SetPrice();
+            }
+        }
+        const KestroGames::Tumbleyard::ObstacleUI* other = cheapestOtherThan(vanished);
+        ASSERT_NE(other, nullptr);
+        ASSERT_LT(priceOf(vanished), other->currentPrice) << "the vanished kind is the cheaper";
+        const int otherKind = other->obstacleSettings->obstaclePrefab->id;
+        KestroGames::Player& wallet = *KestroGames::Player::Instance;
+        const float want = c.otherInReach ? other->currentPrice : priceOf(vanished);
+        wallet.ChangeMoney(want - wallet.money, false);
+        ASSERT_TRUE(PlayUntil(60.0, [this] { return !Hazards().empty(); })) << "nothing was bought";
+        const std::vector<Obstacle*> bought = Hazards();
+        ASSERT_EQ(bought.size(), 1u);
+        EXPECT_EQ(bought[0]->id, c.otherInReach ? otherKind : vanished);
     }
 }
 

@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <x86intrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -225,7 +224,7 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
         ty::bench::InstructionWindow measured;
         const double game0 = engine.GetClock().gameNow;
         const auto cpu0 = ty::bench::ThreadClock::now();
-        const uint64_t cycles0 = __rdtsc();
+        const uint64_t cycles0 = ty::bench::PairCensus::Ticks();
         for (int f = 0; f < kFramesPerMinute; ++f) {
             const KestroGames::Player* player = KestroGames::Player::Instance.Get();
             const float wallet = player ? player->money : 0.0f;
@@ -250,7 +249,7 @@ void RunAutoplayMinute(benchmark::State& state, bool withBot, Watch watch = Watc
         cpuSeconds += std::chrono::duration<double>(ty::bench::ThreadClock::now() - cpu0).count();
         gameSeconds += engine.GetClock().gameNow - game0;
         if (census)
-            census->AddFrameCycles(__rdtsc() - cycles0);
+            census->AddFrameCycles(ty::bench::PairCensus::Ticks() - cycles0);
     }
     if (census)
         std::fputs(census->Report(40).c_str(), stderr);

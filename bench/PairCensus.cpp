@@ -1,9 +1,12 @@
 #include "bench/PairCensus.h"
 
 #include <btBulletDynamicsCommon.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -27,9 +30,9 @@ PairCensus* listening = nullptr;
 
 void TimedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                        const btDispatcherInfo& info) {
-    const uint64_t start = __rdtsc();
+    const uint64_t start = PairCensus::Ticks();
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    const uint64_t cycles = __rdtsc() - start;
+    const uint64_t cycles = PairCensus::Ticks() - start;
     bool touching = false;
     if (pair.m_algorithm) {
         btManifoldArray manifolds;
@@ -66,6 +69,16 @@ const SceneObject* SceneObjectOf(const btCollisionObject& o) {
     if (o.getUserIndex() == kUserCollider)
         return &static_cast<const Collider*>(o.getUserPointer())->GetObject();
     return nullptr;
+}
+
+uint64_t PairCensus::Ticks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+#endif
 }
 
 PairCensus::PairCensus(btCollisionDispatcher& dispatcher) : dispatcher_(dispatcher) {

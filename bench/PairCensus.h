@@ -37,6 +37,9 @@ class PairCensus {
     // pairs of parts.
     std::string Report(int detailRows) const;
 
+    // The processor's cycle counter (on other processors than x86, nanoseconds of the steady clock).
+    static uint64_t Ticks();
+
     // For the callback.
     void Count(const btCollisionObject& a, const btCollisionObject& b, uint64_t cycles, bool touching);
 

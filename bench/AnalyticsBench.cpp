@@ -9,13 +9,9 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "bench/AllocationCounter.h"
-#include "bench/InstructionWindow.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Service.h"
@@ -28,15 +24,11 @@ using KestroGames::Analytics::KestroAnalytics;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct AnalyticsRig {
-    explicit AnalyticsRig(const char* name) {
-        ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-        // One folder per process: benchmarks run side by side under callgrind.
-        folder =
-            std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        ty::EngineOptions options;
-        options.dataFolder = folder;
-        engine = std::make_unique<ty::Engine>(options);
+    // One folder per process: benchmarks run side by side under callgrind.
+    explicit AnalyticsRig(const char* name)
+        : bench({.folder = std::string(name) + "-" + std::to_string(getpid()),
+                 .consoleLevel = ty::LogLevel::Warning}),
+          engine(&bench.GetEngine()) {
         ty::LocalAnalyticsOptions analyticsOptions;
         analyticsOptions.maxFileBytes = size_t(64) << 20;  // no rotation inside the measurement
         service =
@@ -44,13 +36,8 @@ struct AnalyticsRig {
         component = &ty::SceneObject::Create("Analytics").Add<KestroAnalytics>();
         engine->Frame(kFrame);  // starts the service and reports the first play-time step
     }
-    ~AnalyticsRig() {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<ty::Engine> engine;
+    ty::bench::BenchEngine bench;
+    ty::Engine* engine;
     ty::LocalAnalytics* service = nullptr;
     KestroAnalytics* component = nullptr;
 };

@@ -3,7 +3,6 @@
 // the engine's frame. Reports allocations per steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/AnimationController.h"
 
@@ -45,10 +43,9 @@ class Retoaster : public ty::Component {
 };
 
 void BM_AnimationControllers(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-animation";
-    ty::Engine engine(options);
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-bench-animation", .consoleLevel = ty::LogLevel::Warning});
+    ty::Engine& engine = bench.GetEngine();
     engine.AddSystem<ty::AudioSystem>(ty::AudioOptions{.silent = true});
     auto clip = std::make_shared<ty::AnimationClip>("toast", 0.5f);
     clip->PositionKey("Tray", 0.0f, ty::Vec3(0))

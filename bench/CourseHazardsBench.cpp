@@ -20,24 +20,17 @@
 #include <optional>
 #include <string>
 
-#include "bench/AllocationCounter.h"
 #include "bench/BareWorld.h"
-#include "bench/InstructionWindow.h"
+#include "bench/FrameRunner.h"
 #include "bench/ThreadClock.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
 #include "content/DemoCourse.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scenes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/Course/Ragdoll.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 600;  // 10 s of game time, a few launches
 constexpr int kCensusEvery = 10;
 constexpr int kIdleColumns = 12;
@@ -85,65 +78,52 @@ std::filesystem::path WriteCourse(const std::filesystem::path& folder, int idle)
 
 void BM_CourseHazards(benchmark::State& state) {
     const int idle = int(state.range(0));
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
     // A folder of its own, so that runs in parallel (callgrind_pair.py) do not share a course file.
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("tumbleyard-bench-course-hazards-" + std::to_string(idle) + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    content::UseDemoCourseFile(WriteCourse(folder, idle));
-    {
-        ty::EngineOptions options;
-        options.dataFolder = folder / "data";
-        options.seed = 3;
-        ty::Engine engine(options);
-        content::RegisterScenes();
-        engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(content::kCourseSceneName));
-        for (int i = 0; i < 300; ++i)  // past the first launch; every pool and pair table at its size
-            engine.Frame(kFrame);
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-bench-course-hazards-" + std::to_string(idle) + "-" + std::to_string(getpid()),
+         .dataInSubfolder = true,
+         .seed = 3});
+    ty::Engine& engine = bench.GetEngine();
+    content::UseDemoCourseFile(WriteCourse(bench.Folder(), idle));
+    bench.OpenCourse();
+    bench.RunFrames(300);  // past the first launch; every pool and pair table at its size
 
-        ty::Clock& clock = engine.GetClock();
-        btDiscreteDynamicsWorld& world = engine.GetSystem<ty::PhysicsWorld>()->BulletWorld();
-        const uint64_t steps0 = clock.physicsStepIndex;
-        const double game0 = clock.gameNow;
-        const uint64_t allocationsBefore = ty::bench::AllocationCount();
-        ty::bench::WorldCensus census;
-        Clock::duration wall{};
-        int64_t frames = 0;
-        float leftmost = 0.0f;  // how far towards the idle hazards the figure's hips came
-        {
-            ty::bench::InstructionWindow window;
-            for (auto _ : state) {
-                const auto start = Clock::now();
-                engine.Frame(kFrame);
-                wall += Clock::now() - start;
-                if (++frames % kCensusEvery == 0) {
-                    window.Close();
-                    census.Sample(world);
-                    if (Ragdoll* figure = Ragdoll::Instance.Get(); figure && figure->hips)
-                        leftmost = std::min(leftmost, figure->hips->GetTransform().Position().z);
-                    window.Open();
-                }
+    ty::Clock& clock = engine.GetClock();
+    btDiscreteDynamicsWorld& world = engine.GetSystem<ty::PhysicsWorld>()->BulletWorld();
+    const uint64_t steps0 = clock.physicsStepIndex;
+    const double game0 = clock.gameNow;
+    ty::bench::WorldCensus census;
+    Clock::duration wall{};
+    int64_t frames = 0;
+    float leftmost = 0.0f;  // how far towards the idle hazards the figure's hips came
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow& window) {
+            const auto start = Clock::now();
+            engine.Frame(ty::bench::kBenchFrame);
+            wall += Clock::now() - start;
+            if (++frames % kCensusEvery == 0) {
+                window.Close();
+                census.Sample(world);
+                if (Ragdoll* figure = Ragdoll::Instance.Get(); figure && figure->hips)
+                    leftmost = std::min(leftmost, figure->hips->GetTransform().Position().z);
+                window.Open();
             }
-        }
-        const double seconds = std::chrono::duration<double>(wall).count();
-        const double steps = double(clock.physicsStepIndex - steps0);
-        const double stepUs = steps > 0 ? seconds * 1e6 / steps : 0.0;
-        state.counters["hazards"] = double(idle);
-        state.counters["figure_min_z"] = leftmost;
-        state.counters["steps"] = steps;
-        state.counters["step_us"] = stepUs;
-        state.counters["game_s_per_cpu_s"] = seconds > 0 ? (clock.gameNow - game0) / seconds : 0.0;
-        state.counters["allocs_per_frame"] =
-            frames ? double(ty::bench::AllocationCount() - allocationsBefore) / double(frames) : 0.0;
-        if (idle == 0)
-            baseStepUs = stepUs;
-        else if (baseStepUs)
-            state.counters["us_per_idle_hazard"] = (stepUs - *baseStepUs) / double(idle);
-        census.Report(state);
-    }
+        });
+    const double seconds = std::chrono::duration<double>(wall).count();
+    const double steps = double(clock.physicsStepIndex - steps0);
+    const double stepUs = steps > 0 ? seconds * 1e6 / steps : 0.0;
+    state.counters["hazards"] = double(idle);
+    state.counters["figure_min_z"] = leftmost;
+    state.counters["steps"] = steps;
+    state.counters["step_us"] = stepUs;
+    state.counters["game_s_per_cpu_s"] = seconds > 0 ? (clock.gameNow - game0) / seconds : 0.0;
+    state.counters["allocs_per_frame"] = measured.AllocationsPerFrame();
+    if (idle == 0)
+        baseStepUs = stepUs;
+    else if (baseStepUs)
+        state.counters["us_per_idle_hazard"] = (stepUs - *baseStepUs) / double(idle);
+    census.Report(state);
     content::UseDemoCourseFile({});
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

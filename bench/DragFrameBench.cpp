@@ -6,15 +6,9 @@
 // and heap allocations per frame (`allocs_per_frame`, goal 0).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scenes.h"
+#include "bench/FrameRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
 #include "game/Course/CustomScrollRect.h"
@@ -34,7 +28,8 @@ using KestroGames::Tumbleyard::ObstacleStore;
 using ty::Vec2;
 using ty::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using ty::bench::kBenchFrame;
+
 constexpr int kRows = 5, kColumns = 8;
 // Above the ramps, where nothing else stands: the camera sees the whole grid zoomed out.
 const Vec3 kCamera{-30.0f, 30.0f, 10.0f};
@@ -43,16 +38,10 @@ constexpr int kSweepFrames = 96;
 constexpr int kFollowEvery = 8;
 
 void BM_DragFrame(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    const auto folder = std::filesystem::temp_directory_path() / "tumbleyard-bench-drag-frame";
-    std::filesystem::remove_all(folder);
-    ty::EngineOptions options;
-    options.dataFolder = folder;
-    options.seed = 5;
-    ty::Engine engine(options);
-    content::RegisterScenes();
-    engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(content::kCourseSceneName));
-    engine.Frame(kFrame);
+    ty::bench::BenchEngine bench({.folder = "tumbleyard-bench-drag-frame", .seed = 5});
+    ty::Engine& engine = bench.GetEngine();
+    bench.OpenCourse();
+    bench.RunFrames(1);
 
     MapDragController& camera = *MapDragController::Instance;
     camera.SetFollowRagdoll(false);
@@ -69,12 +58,12 @@ void BM_DragFrame(benchmark::State& state) {
     }
     ObstaclePlacement& placement = *ObstaclePlacement::Instance;
     placement.LoadObstacles(ids, positions);
-    engine.Frame(kFrame);
+    bench.RunFrames(1);
 
     ty::Camera& view = *camera.mapCamera;
     const Obstacle& dragged = *placement.spawnedObstacles.front()->GetObject().Get<Obstacle>();
     engine.GetInput().PressAt(Vec2(view.WorldToScreen(dragged.GetPosition())));
-    engine.Frame(kFrame);
+    bench.RunFrames(1);
     if (!placement.isDraggingObstacle) {
         state.SkipWithError("the saw was not picked up");
         return;
@@ -90,23 +79,18 @@ void BM_DragFrame(benchmark::State& state) {
         engine.GetInput().MoveTo(pointer);
         camera.SetCameraPosition(kCamera);
         wallet.ChangeMoney(1.0f, true);
-        engine.Frame(kFrame);
+        engine.Frame(kBenchFrame);
     };
     int i = 0;
     for (; i < 4 * kSweepFrames; ++i)  // warm up: every pair the sweep makes has been met
         frame(i);
 
-    uint64_t allocations = 0, frames = 0;
-    for (auto _ : state) {
-        const uint64_t before = ty::bench::AllocationCount();
-        frame(i++);
-        allocations += ty::bench::AllocationCount() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow&) { frame(i++); });
+    state.counters["allocs_per_frame"] = measured.AllocationsPerFrame();
     state.counters["dragging"] = placement.isDraggingObstacle ? 1.0 : 0.0;
     engine.GetInput().Release();
-    engine.Frame(kFrame);
+    bench.RunFrames(1);
 }
 
 }  // namespace

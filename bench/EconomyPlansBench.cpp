@@ -7,16 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "bench/AllocationCounter.h"
-#include "bench/InstructionWindow.h"
-#include "content/BuildList.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "game/Autoplay/AutoplayBot.h"
@@ -27,7 +22,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Past the consent form, the loading overlay and the first launch; the first interstitial comes a
 // minute after the consent, after the measured frames.
 constexpr int kWarmUpFrames = 600;
@@ -37,56 +31,39 @@ std::optional<double> baseAllocsPerFrame;
 void BM_EconomyPlansLooking(benchmark::State& state) {
     using namespace KestroGames::Autoplay;
     const bool withBot = state.range(0) != 0;
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("tumbleyard-economy-plans-" + std::to_string(::getpid()) + "-" + std::to_string(withBot));
-    std::filesystem::remove_all(folder);
-    {
-        ty::EngineOptions options;
-        options.dataFolder = folder / "data";
-        options.seed = 5;
-        ty::Engine engine(options);
-        content::RegisterScenes();
-        engine.GetScenes().LoadNow(0);
-        engine.Frame(kFrame);
-        AutoplayBot& bot = ty::SceneObject::Create("Autoplay").Add<AutoplayBot>();
-        bot.Seed(5);
-        auto panels = std::make_shared<PanelPlan>();
-        auto nextCourse = std::make_shared<NextCoursePlan>();
-        auto machines = std::make_shared<MachinePlan>();
-        auto upgrades = std::make_shared<UpgradePlan>();
-        machines->paybackSeconds = 0.0f;
-        upgrades->paybackSeconds = 0.0f;
-        for (const std::shared_ptr<AutoplayPlan>& plan :
-             std::initializer_list<std::shared_ptr<AutoplayPlan>>{panels, nextCourse, machines, upgrades})
-            bot.AddPlan(plan);
-        // Both runs start alike: the bot answers the consent form; then it looks on, or is switched off.
-        for (int i = 0; i < kWarmUpFrames; ++i)
-            engine.Frame(kFrame);
-        bot.SetEnabled(withBot);
-        for (int i = 0; i < 60; ++i)
-            engine.Frame(kFrame);
+    // A folder per process and arm: the two run side by side under callgrind.
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-economy-plans-" + std::to_string(::getpid()) + "-" + std::to_string(withBot),
+         .dataInSubfolder = true,
+         .seed = 5});
+    ty::Engine& engine = bench.GetEngine();
+    bench.OpenScene(0);
+    bench.RunFrames(1);
+    AutoplayBot& bot = ty::SceneObject::Create("Autoplay").Add<AutoplayBot>();
+    bot.Seed(5);
+    auto panels = std::make_shared<PanelPlan>();
+    auto nextCourse = std::make_shared<NextCoursePlan>();
+    auto machines = std::make_shared<MachinePlan>();
+    auto upgrades = std::make_shared<UpgradePlan>();
+    machines->paybackSeconds = 0.0f;
+    upgrades->paybackSeconds = 0.0f;
+    for (const std::shared_ptr<AutoplayPlan>& plan :
+         std::initializer_list<std::shared_ptr<AutoplayPlan>>{panels, nextCourse, machines, upgrades})
+        bot.AddPlan(plan);
+    // Both runs start alike: the bot answers the consent form; then it looks on, or is switched off.
+    bench.RunFrames(kWarmUpFrames);
+    bot.SetEnabled(withBot);
+    bench.RunFrames(60);
 
-        const uint64_t allocationsBefore = ty::bench::AllocationCount();
-        int64_t frames = 0;
-        {
-            ty::bench::InstructionWindow window;
-            for (auto _ : state) {
-                engine.Frame(kFrame);
-                ++frames;
-            }
-        }
-        const double perFrame =
-            frames ? double(ty::bench::AllocationCount() - allocationsBefore) / double(frames) : 0.0;
-        state.counters["allocs_per_frame"] = perFrame;
-        state.counters["course"] = double(engine.GetScenes().ActiveIndex());
-        if (!withBot)
-            baseAllocsPerFrame = perFrame;
-        else if (baseAllocsPerFrame)
-            state.counters["allocs_per_frame_of_the_bot"] = perFrame - *baseAllocsPerFrame;
-    }
-    std::filesystem::remove_all(folder);
+    const ty::bench::MeasuredFrames measured = ty::bench::MeasureFrames(
+        state, [&engine](ty::bench::InstructionWindow&) { engine.Frame(ty::bench::kBenchFrame); });
+    const double perFrame = measured.AllocationsPerFrame();
+    state.counters["allocs_per_frame"] = perFrame;
+    state.counters["course"] = double(engine.GetScenes().ActiveIndex());
+    if (!withBot)
+        baseAllocsPerFrame = perFrame;
+    else if (baseAllocsPerFrame)
+        state.counters["allocs_per_frame_of_the_bot"] = perFrame - *baseAllocsPerFrame;
 }
 
 }  // namespace

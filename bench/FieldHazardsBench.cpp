@@ -6,15 +6,13 @@
 // spark and routine frame has been used once.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "content/CourseLayers.h"
 #include "content/HazardTemplates.h"
 #include "content/PoolTemplates.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -43,10 +41,8 @@ const Field kFields[] = {
 
 void BM_FieldHazardStep(benchmark::State& state) {
     const Field& field = kFields[state.range(0)];
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-field-hazard";
-    ty::Engine engine(options);
+    ty::bench::BenchEngine bench({.folder = "tumbleyard-bench-field-hazard"});
+    ty::Engine& engine = bench.GetEngine();
     engine.AddSystem<ty::PhysicsWorld>();
     engine.AddSystem<ty::SceneGraphics>();
     content::DefineCourseLayers();
@@ -85,14 +81,9 @@ void BM_FieldHazardStep(benchmark::State& state) {
         hips.GetTransform().SetPosition(field.hipsAt);
         engine.Frame(0.02f);
     }
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(0.02f);
-        ++frames;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&engine](ty::bench::InstructionWindow&) { engine.Frame(0.02f); });
+    state.counters["allocs_per_frame"] = measured.AllocationsPerFrame();
     state.SetLabel(field.kind);
 }
 

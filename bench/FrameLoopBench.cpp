@@ -2,11 +2,8 @@
 // running routines waiting on frames, game seconds and physics steps.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "bench/FrameRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
 namespace {
@@ -47,10 +44,9 @@ ty::Routine EveryStepOnEvenFrames(Waiter& w) {
 }
 
 void BM_FrameLoop(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-frameloop";
-    ty::Engine engine(options);
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-bench-frameloop", .consoleLevel = ty::LogLevel::Warning});
+    ty::Engine& engine = bench.GetEngine();
     for (int i = 0; i < 1000; ++i)
         ty::SceneObject::Create("busy").Add<Busy>();
     ty::SceneObject& host = ty::SceneObject::Create("routines");

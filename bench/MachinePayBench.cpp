@@ -5,26 +5,18 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
-#include "bench/InstructionWindow.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Scenes.h"
 #include "engine/core/SettingsStore.h"
 #include "game/Economy/MachineGroup.h"
 #include "game/SaveLoad/Player.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMeasuredFrames = 6000;
 std::optional<double> baseAllocsPerFrame;
 
@@ -46,52 +38,36 @@ void BuyEverything(KestroGames::Player& player, int level) {
 
 void BM_MachinePay(benchmark::State& state) {
     const bool machines = state.range(0) != 0;
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("tumbleyard-machine-pay-" + std::to_string(::getpid()) + "-" + std::to_string(machines));
-    std::filesystem::remove_all(folder);
-    {
-        ty::EngineOptions options;
-        options.dataFolder = folder / "data";
-        options.seed = 3;
-        ty::Engine engine(options);
-        content::RegisterScenes();
-        engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(content::kCourseSceneName));
-        for (int i = 0; i < 300; ++i)  // past the loading screen and the first launch
-            engine.Frame(kFrame);
-        KestroGames::Player& player = *KestroGames::Player::Instance;
-        if (machines)
-            BuyEverything(player, 30);
-        for (int i = 0; i < 120;
-             ++i)  // every machine shown and through its first frame, the flights' pool warm
-            engine.Frame(kFrame);
+    // A folder per process and arm: the two run side by side under callgrind.
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-machine-pay-" + std::to_string(::getpid()) + "-" + std::to_string(machines),
+         .dataInSubfolder = true,
+         .seed = 3});
+    ty::Engine& engine = bench.GetEngine();
+    bench.OpenCourse();
+    bench.RunFrames(300);  // past the loading screen and the first launch
+    KestroGames::Player& player = *KestroGames::Player::Instance;
+    if (machines)
+        BuyEverything(player, 30);
+    bench.RunFrames(120);  // every machine shown and through its first frame, the flights' pool warm
 
-        size_t payments = 0;
-        float paidBefore = player.money;
-        const uint64_t allocationsBefore = ty::bench::AllocationCount();
-        int64_t frames = 0;
-        {
-            ty::bench::InstructionWindow window;
-            for (auto _ : state) {
-                engine.Frame(kFrame);
-                ++frames;
-                if (player.money > paidBefore)
-                    ++payments;  // frames in which money came in (the figure's coins count too)
-                paidBefore = player.money;
-            }
-        }
-        const double perFrame =
-            frames ? double(ty::bench::AllocationCount() - allocationsBefore) / double(frames) : 0.0;
-        state.counters["payments"] = double(payments);
-        state.counters["allocs_per_frame"] = perFrame;
-        if (!machines)
-            baseAllocsPerFrame = perFrame;
-        else if (baseAllocsPerFrame && payments > 0)
-            state.counters["allocs_per_payment"] =
-                (perFrame - *baseAllocsPerFrame) * double(frames) / double(payments);
-    }
-    std::filesystem::remove_all(folder);
+    size_t payments = 0;
+    float paidBefore = player.money;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow&) {
+            engine.Frame(ty::bench::kBenchFrame);
+            if (player.money > paidBefore)
+                ++payments;  // frames in which money came in (the figure's coins count too)
+            paidBefore = player.money;
+        });
+    const double perFrame = measured.AllocationsPerFrame();
+    state.counters["payments"] = double(payments);
+    state.counters["allocs_per_frame"] = perFrame;
+    if (!machines)
+        baseAllocsPerFrame = perFrame;
+    else if (baseAllocsPerFrame && payments > 0)
+        state.counters["allocs_per_payment"] =
+            (perFrame - *baseAllocsPerFrame) * double(measured.frames) / double(payments);
 }
 
 }  // namespace

@@ -6,17 +6,14 @@
 // once.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "content/CourseLayers.h"
 #include "content/PoolTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
@@ -34,11 +31,7 @@ using KestroGames::Tumbleyard::Obstacle;
 using ty::Vec3;
 
 struct HazardCourse {
-    explicit HazardCourse(const char* folder) {
-        ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-        ty::EngineOptions options;
-        options.dataFolder = std::filesystem::temp_directory_path() / folder;
-        engine = std::make_unique<ty::Engine>(options);
+    explicit HazardCourse(const char* folder) : bench({.folder = folder}), engine(&bench.GetEngine()) {
         engine->AddSystem<ty::PhysicsWorld>();
         engine->AddSystem<ty::SceneGraphics>();
         content::DefineCourseLayers();
@@ -87,7 +80,8 @@ struct HazardCourse {
         body.SetSleepThresholds(0.0f, 0.0f);
     }
 
-    std::unique_ptr<ty::Engine> engine;
+    ty::bench::BenchEngine bench;
+    ty::Engine* engine;
     ty::RigidBody* hips = nullptr;
     Ragdoll* ragdoll = nullptr;
     Obstacle* hazard = nullptr;
@@ -112,17 +106,14 @@ void BM_ObstacleCountedHit(benchmark::State& state) {
         course.hazard->collisionTimer = -1.0e6f;
         course.hazard->RagdollCollision(contact);
     }
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t hits = 0;
-    for (auto _ : state) {
-        // Past the cool-down and the sound gate every time, so every call is a counted hit.
-        course.hazard->collisionTimer = -1.0e6f;
-        course.hazard->soundTimer = -1.0e6f;
-        course.hazard->RagdollCollision(contact);
-        ++hits;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_call"] = hits ? double(allocs) / double(hits) : 0.0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow&) {
+            // Past the cool-down and the sound gate every time, so every call is a counted hit.
+            course.hazard->collisionTimer = -1.0e6f;
+            course.hazard->soundTimer = -1.0e6f;
+            course.hazard->RagdollCollision(contact);
+        });
+    state.counters["allocs_per_call"] = measured.AllocationsPerFrame();
     benchmark::DoNotOptimize(course.ragdoll->currentHealth);
 }
 
@@ -134,17 +125,15 @@ void BM_ObstaclePressedStep(benchmark::State& state) {
         course.engine->Frame(0.02f);
     }
     const float healthBefore = course.ragdoll->currentHealth;
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        course.hips->SetVelocity(Vec3(0, 0, 3));
-        course.engine->Frame(0.02f);
-        ++frames;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_call"] = frames ? double(allocs) / double(frames) : 0.0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow&) {
+            course.hips->SetVelocity(Vec3(0, 0, 3));
+            course.engine->Frame(0.02f);
+        });
+    const double frames = double(measured.frames);
+    state.counters["allocs_per_call"] = measured.AllocationsPerFrame();
     state.counters["hits_per_frame"] =
-        frames ? double(healthBefore - course.ragdoll->currentHealth) / 3.0 / double(frames) : 0.0;
+        frames > 0 ? double(healthBefore - course.ragdoll->currentHealth) / 3.0 / frames : 0.0;
 }
 
 }  // namespace

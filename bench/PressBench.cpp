@@ -7,17 +7,10 @@
 // press_areas (areas in the scene).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
-#include "bench/InstructionWindow.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Scenes.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/press/PressArea.h"
@@ -26,8 +19,6 @@
 #include "game/Course/ObstaclePlacement.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 using KestroGames::Tumbleyard::Obstacle;
 using KestroGames::Tumbleyard::ObstaclePlacement;
@@ -39,24 +30,19 @@ class CountingPlacement : public ObstaclePlacement {
 };
 
 struct PressedCourse {
-    ty::Engine engine;
+    ty::bench::BenchEngine bench;
+    ty::Engine& engine;
     CountingPlacement* placement = nullptr;
     std::vector<Obstacle*> hazards;
 
-    explicit PressedCourse(const std::filesystem::path& folder) : engine(Options(folder)) {
-        content::RegisterScenes();
-        engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(content::kCourseSceneName));
+    explicit PressedCourse(const char* folder)
+        : bench({.folder = folder, .seed = 3, .consoleLevel = ty::LogLevel::Warning}),
+          engine(bench.GetEngine()) {
+        bench.OpenCourse();
         placement = &ty::SceneObject::Create("Bench placement").Add<CountingPlacement>();
         ObstaclePlacement::Instance = placement;
         ty::FindAll(hazards);
-        for (int i = 0; i < 120; ++i)
-            engine.Frame(kFrame);
-    }
-    static ty::EngineOptions Options(const std::filesystem::path& folder) {
-        ty::EngineOptions o;
-        o.dataFolder = folder;
-        o.seed = 3;
-        return o;
+        bench.RunFrames(120);
     }
     // The middle of the first hazard the camera shows, or the middle of the screen.
     ty::Vec2 Target() const {
@@ -73,37 +59,30 @@ struct PressedCourse {
     }
 };
 
-std::filesystem::path Folder(const char* name) {
-    auto folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    return folder;
-}
-
 void RunCourse(benchmark::State& state, bool press) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-    PressedCourse course(Folder(press ? "tumbleyard-bench-press" : "tumbleyard-bench-no-press"));
-    uint64_t allocations = 0, presses = 0;
-    {
-        ty::bench::InstructionWindow window;
-        for (auto _ : state) {
+    PressedCourse course(press ? "tumbleyard-bench-press" : "tumbleyard-bench-no-press");
+    // The target is found outside the window and its allocations are not the press's.
+    uint64_t lookAllocations = 0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&](ty::bench::InstructionWindow& window) {
             window.Close();
-            const ty::Vec2 target = course.Target();
-            window.Open();
             const uint64_t before = ty::bench::AllocationCount();
+            const ty::Vec2 target = course.Target();
+            lookAllocations += ty::bench::AllocationCount() - before;
+            window.Open();
             if (press)
                 course.engine.GetInput().PressAt(target);
-            course.engine.Frame(kFrame);
+            course.engine.Frame(ty::bench::kBenchFrame);
             if (press)
                 course.engine.GetInput().Release();
-            course.engine.Frame(kFrame);
-            allocations += ty::bench::AllocationCount() - before;
-            ++presses;
-        }
-    }
+            course.engine.Frame(ty::bench::kBenchFrame);
+        });
+    const double presses = double(measured.frames);
+    const uint64_t allocations = measured.allocations - lookAllocations;
     std::vector<ty::PressArea*> areas;
     ty::FindAll(areas);
-    state.counters["allocs_per_press"] = presses ? double(allocations) / double(presses) : 0.0;
-    state.counters["picked"] = presses && press ? double(course.placement->picked) / double(presses) : 0.0;
+    state.counters["allocs_per_press"] = presses > 0 ? double(allocations) / presses : 0.0;
+    state.counters["picked"] = presses > 0 && press ? double(course.placement->picked) / presses : 0.0;
     state.counters["press_areas"] = double(areas.size());
 }
 

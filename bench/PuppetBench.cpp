@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "content/Humanoid.h"
 #include "content/HumanoidParts.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,10 +20,9 @@ namespace {
 enum class Setup { AliveStanding, KinematicSwaying, DeadLying, DeadTumbling };
 
 void BM_PuppetStep(benchmark::State& state, Setup setup) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-puppet";
-    ty::Engine engine(options);
+    ty::bench::BenchEngine bench(
+        {.folder = "tumbleyard-bench-puppet", .consoleLevel = ty::LogLevel::Warning});
+    ty::Engine& engine = bench.GetEngine();
     engine.AddSystem<ty::PhysicsWorld>();
     ty::SceneObject& ground = ty::SceneObject::Create("ground");
     ground.GetTransform().SetPosition(ty::Vec3(0, -0.5f, 0));
@@ -53,14 +50,9 @@ void BM_PuppetStep(benchmark::State& state, Setup setup) {
     for (int i = 0; i < 300; ++i)
         frame();  // settle: the dead figure falls and sleeps, every list reaches its size
 
-    const uint64_t allocsBefore = ty::bench::AllocationCount();
-    int64_t steps = 0;
-    for (auto _ : state) {
-        frame();
-        ++steps;
-    }
-    const uint64_t allocs = ty::bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_step"] = steps ? double(allocs) / double(steps) : 0.0;
+    const ty::bench::MeasuredFrames measured =
+        ty::bench::MeasureFrames(state, [&frame](ty::bench::InstructionWindow&) { frame(); });
+    state.counters["allocs_per_step"] = measured.AllocationsPerFrame();
     int asleep = 0;
     for (const ty::Muscle& m : puppet.muscles)
         asleep += m.rigidbody->IsSleeping();

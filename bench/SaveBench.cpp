@@ -12,14 +12,7 @@
 // placement controller returns by value (the save's own text, paths and file calls take nothing).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "bench/AllocationCounter.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Transform.h"
@@ -86,12 +79,7 @@ class SaveAsker : public ty::Component {
 };
 
 struct SavedCourse {
-    explicit SavedCourse(const char* folder) {
-        ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-        ty::EngineOptions options;
-        options.dataFolder = std::filesystem::temp_directory_path() / folder;
-        std::filesystem::remove_all(options.dataFolder);
-        engine = std::make_unique<ty::Engine>(options);
+    explicit SavedCourse(const char* folder) : bench({.folder = folder}), engine(&bench.GetEngine()) {
         scene = engine->GetScenes().Register("saves", [this] { Build(); });
         engine->GetScenes().LoadNow(scene);
         RunUntilLoaded();
@@ -136,7 +124,8 @@ struct SavedCourse {
         helper->Save();
     }
 
-    std::unique_ptr<ty::Engine> engine;
+    ty::bench::BenchEngine bench;
+    ty::Engine* engine;
     int scene = 0;
     KestroGames::Player* player = nullptr;
     BenchPlacement* placement = nullptr;
@@ -188,15 +177,11 @@ void BM_LoadCourse(benchmark::State& state) {
 BENCHMARK(BM_LoadCourse)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCourseScene(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-load-scene";
-    std::filesystem::remove_all(options.dataFolder);
-    ty::Engine engine(options);
-    content::RegisterScenes();
-    const int course = engine.GetScenes().IndexOf(content::kCourseSceneName);
-    engine.GetScenes().LoadNow(course);
-    engine.Frame(1.0f / 60.0f);
+    ty::bench::BenchEngine bench({.folder = "tumbleyard-bench-load-scene"});
+    ty::Engine& engine = bench.GetEngine();
+    bench.OpenCourse();
+    const int course = engine.GetScenes().ActiveIndex();
+    bench.RunFrames(1);
     // Saved under a level the scene does not load by itself, so each measured load starts from an empty
     // course.
     constexpr int kLevel = 7;

@@ -4,40 +4,24 @@
 // the figure keeps tumbling behind. Reports heap allocations per frame (`allocs_per_frame`, goal 0).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "bench/FrameRunner.h"
-#include "content/BuildList.h"
-#include "content/CourseScene.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Scenes.h"
 #include "game/Shop/ShopManager.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 void BM_ShopOpenFrame(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Error);
-    const auto folder = std::filesystem::temp_directory_path() / "tumbleyard-bench-shop";
-    std::filesystem::remove_all(folder);
-    ty::EngineOptions options;
-    options.dataFolder = folder;
-    ty::Engine engine(options);
-    content::RegisterScenes();
-    engine.GetScenes().LoadNow(engine.GetScenes().IndexOf(content::kCourseSceneName));
-    engine.Frame(kFrame);
+    ty::bench::BenchEngine bench({.folder = "tumbleyard-bench-shop"});
+    bench.OpenCourse();
+    bench.RunFrames(1);
     ShopManager* shop = ty::FindFirst<ShopManager>(true);
     if (!shop) {
         state.SkipWithError("the course has no shop");
         return;
     }
     shop->OpenShop();
-    ty::bench::RunFramesCountingAllocations(state, engine);
+    ty::bench::RunFramesCountingAllocations(state, bench.GetEngine());
     state.counters["shop_open"] = shop->IsOpen() ? 1.0 : 0.0;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

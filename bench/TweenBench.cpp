@@ -2,21 +2,16 @@
 // stepped by the engine's frame. Reports allocations per steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "bench/FrameRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace {
 
 void BM_TweenPistons(benchmark::State& state) {
-    ty::Log::SetConsoleLevel(ty::LogLevel::Warning);
-    ty::EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-tween";
-    ty::Engine engine(options);
+    ty::bench::BenchEngine bench({.folder = "tumbleyard-bench-tween", .consoleLevel = ty::LogLevel::Warning});
+    ty::Engine& engine = bench.GetEngine();
     engine.AddSystem<ty::TweenSystem>();
     int calls = 0;
     const int count = int(state.range(0));

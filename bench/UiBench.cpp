@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRunner.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -79,10 +77,8 @@ StoreScreen BuildStore() {
 }
 
 void Run(benchmark::State& state, bool drawOnly) {
-    Log::SetConsoleLevel(LogLevel::Warning);
-    EngineOptions options;
-    options.dataFolder = std::filesystem::temp_directory_path() / "tumbleyard-bench-ui";
-    Engine engine(options);
+    bench::BenchEngine bench({.folder = "tumbleyard-bench-ui", .consoleLevel = LogLevel::Warning});
+    Engine& engine = bench.GetEngine();
     UiSystem& ui = engine.AddSystem<UiSystem>();
     StoreScreen screen = BuildStore();
     screen.flight->Play();

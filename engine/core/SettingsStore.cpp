@@ -373,12 +373,18 @@ bool SettingsStore::Upsert(std::string_view key, Kind kind, sqlite3_stmt* statem
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
+    // A key the slots knew stays known with its new value, so its next read need not reach the file.
+    const bool known = FindDeferred(key) != nullptr;
     DropDeferred(key);  // this value is newer than the one waiting
     if (!upsert_) {
         return ReportFailure("write", key);
     }
     sqlite3_bind_int64(upsert_, 3, value);
-    return Upsert(key, Kind::Int, upsert_);
+    if (!Upsert(key, Kind::Int, upsert_))
+        return false;
+    if (known)
+        Remember(key, Kind::Int, value, 0.0);
+    return true;
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -386,12 +392,17 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
         Log::Error("SettingsStore: refused to store {} for '{}'; keeping the previous value", value, key);
         return false;
     }
+    const bool known = FindDeferred(key) != nullptr;
     DropDeferred(key);
     if (!upsert_) {
         return ReportFailure("write", key);
     }
     sqlite3_bind_double(upsert_, 3, double(value));
-    return Upsert(key, Kind::Float, upsert_);
+    if (!Upsert(key, Kind::Float, upsert_))
+        return false;
+    if (known)
+        Remember(key, Kind::Float, 0, double(value));
+    return true;
 }
 
 bool SettingsStore::SetText(std::string_view key, std::string_view value) {

@@ -6,9 +6,9 @@
 // a deferred one (SetIntDeferred, SetFloatDeferred) waits in a slot filled when the store opens, reads see it
 // at once, and it reaches the file at the next Checkpoint() or when the engine's end-of-frame
 // CommitDeferredIfDue() finds it old enough. Reading costs SQLite heap allocations too (this build of SQLite
-// has no lookaside memory), so the slots also remember int and float values once read or committed: a key
-// read or written deferred in every frame is answered from memory, and every write or removal through the
-// store keeps the slots true (a value changed in the file by someone else is not seen). Automatic WAL
+// has no lookaside memory), so the slots also remember int and float values once read or committed:
+// a key read or written deferred in every frame is answered from memory, and every write or removal through
+// the store keeps the slots true (a value changed in the file by someone else is not seen). Automatic WAL
 // checkpoints are off because one costs 9-17 ms, a visible hitch mid-frame; the engine calls Checkpoint() at
 // pause, quit and scene load instead. Each value is stored with its type, and reading it as another type
 // gives the caller's default. An integer stored wider than int reads as the nearest int, with a warning

@@ -351,8 +351,8 @@ bool SqliteAllocatedDuring(const std::function<void()>& read) {
 }
 
 // A value read again in every frame (a play-time step, a run's end) is answered from memory once the
-// store knows it — read once, or written deferred and committed — and every write through the store keeps
-// what it remembers true.
+// store knows it — read once (and written since), or written deferred and committed — and every write
+// through the store keeps what it remembers true.
 TEST_F(SettingsStoreTest, AKnownIntOrFloatIsReadAgainWithoutTouchingTheFile) {
     struct Case {
         const char* name;
@@ -371,6 +371,14 @@ TEST_F(SettingsStoreTest, AKnownIntOrFloatIsReadAgainWithoutTouchingTheFile) {
         s.CommitDeferred();
     };
     const Case cases[] = {
+        {"read, then written directly, as a play-time step does",
+         [](SettingsStore& s) {
+             s.GetInt("i");
+             s.SetInt("i", 7);
+             s.GetFloat("f");
+             s.SetFloat("f", 1.5f);
+         },
+         [](SettingsStore&) {}, 7, 1.5f},
         {"read once", readBoth, [](SettingsStore&) {}, 7, 1.5f},
         {"written deferred and committed", committed, [](SettingsStore&) {}, 7, 1.5f},
         {"read, then written directly", readBoth,

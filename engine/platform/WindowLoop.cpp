@@ -258,6 +258,7 @@ WindowRunResult WindowLoop::Run() {
             break;
         UpdateScreen();
         const int fps = engine_.TargetFps();
+        pacer_.FrameStarted(std::chrono::duration<double>(frameStart - start).count(), fps);
         float delta = std::chrono::duration<float>(frameStart - previous).count();
         if (first)
             delta = fps > 0 ? 1.0f / float(fps) : 1.0f / 60.0f;
@@ -302,9 +303,10 @@ WindowRunResult WindowLoop::Run() {
         if (options_.maxFrames >= 0 && result.frames >= options_.maxFrames)
             break;
 
-        // vsync may be missing (a virtual display) or faster than the game wants: pace to the target.
-        if (fps > 0) {
-            const auto due = frameStart + std::chrono::microseconds(1000000 / fps);
+        // vsync may be missing (a virtual display) or faster than the game wants: pace to the target's beat.
+        if (pacer_.Paced()) {
+            const auto due = start + std::chrono::duration_cast<WallClock::duration>(
+                                         std::chrono::duration<double>(pacer_.NextStart()));
             if (minimised_)
                 SDL_WaitEventTimeout(nullptr, 100);
             else if (WallClock::now() < due)

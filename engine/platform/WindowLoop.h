@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/FrameTimeRing.h"
 #include "engine/render/RenderScalePicker.h"
 #include "engine/render/ShadowQuality.h"
@@ -84,6 +85,7 @@ class WindowLoop {
     bool closed_ = false;
     bool minimised_ = false;
     RenderScalePicker picker_;
+    FramePacer pacer_;
     FrameTimeRing cpuTimes_, wallTimes_;
 };
 

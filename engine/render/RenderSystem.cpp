@@ -276,6 +276,7 @@ bool RenderSystem::EnsureShadowMap() {
         glDeleteTextures(1, &shadowTexture_);
     }
     shadowSize_ = size;
+    shadowRefresh_.Forget();
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -300,6 +301,20 @@ bool RenderSystem::EnsureShadowMap() {
         return false;
     }
     return true;
+}
+
+uint64_t RenderSystem::ShadowDigest(const Mat4& lightViewProjection) const {
+    uint64_t digest = MixDigest(kDigestSeed, &lightViewProjection, sizeof(Mat4));
+    for (const Batch& b : batches_) {
+        if (!b.castShadows || b.material->unlit)
+            continue;
+        // The GL mesh's address and version stand for its shape (a reshaped mesh is uploaded again).
+        const uint64_t shape[3] = {uint64_t(reinterpret_cast<uintptr_t>(b.mesh)), b.mesh->version,
+                                   uint64_t(b.count)};
+        digest = MixDigest(digest, shape, sizeof shape);
+        digest = MixDigest(digest, &instances_[size_t(b.first)], size_t(b.count) * sizeof(Mat4));
+    }
+    return digest;
 }
 
 void RenderSystem::DrawShadowMap(const Lighting& lighting) {
@@ -592,10 +607,18 @@ void RenderSystem::Render() {
         MakeBatches();
         UploadInstances();
         lighting = BuildLighting(view);
-        if (lighting.shadows && EnsureShadowMap())
-            DrawShadowMap(lighting);
-        else
+        if (lighting.shadows && EnsureShadowMap()) {
+            const bool everyFrame = SettingsOf(shadowQuality).redrawEveryFrame;
+            if (shadowRefresh_.NeedsDrawing(ShadowDigest(lighting.lightViewProjection), everyFrame)) {
+                DrawShadowMap(lighting);
+                shadowMapViewProjection_ = lighting.lightViewProjection;
+                stats_.shadowMapDrawn = true;
+            }
+            // A kept map is read with the light view it was drawn with, so still shadows stay put.
+            lighting.lightViewProjection = shadowMapViewProjection_;
+        } else {
             lighting.shadows = false;
+        }
     }
     BindSceneSurface(offscreen, sceneWidth, sceneHeight);
     const Vec4 clear = hasView ? view.clearColor : clearColor;

@@ -26,6 +26,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SceneTarget.h"
 #include "engine/render/ShadowQuality.h"
+#include "engine/render/ShadowRefresh.h"
 
 namespace ty {
 
@@ -45,6 +46,8 @@ struct RenderView {
 
 struct RenderStats {
     int drawCalls = 0;
+    bool shadowMapDrawn =
+        false;  // false: last frame's map served (nothing in it moved, or every second frame)
     int meshInstances = 0;
     int particles = 0;
     double cpuMilliseconds = 0.0;  // time spent in the last Render()
@@ -132,6 +135,8 @@ class RenderSystem : public EngineSystem {
     void DrawPictures();
     void DrawInterface();
     bool EnsureShadowMap();
+    // A digest of what the shadow map would show with this light view: the casters' meshes and poses.
+    uint64_t ShadowDigest(const Mat4& lightViewProjection) const;
     void BindSceneSurface(bool offscreen, int width, int height);
 
     SceneGraphics& graphics_;
@@ -148,6 +153,8 @@ class RenderSystem : public EngineSystem {
     size_t lineCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
+    ShadowRefresh shadowRefresh_;
+    Mat4 shadowMapViewProjection_{1.0f};  // the light view the map was last drawn with
     SceneTarget sceneTarget_;
     float renderScale_ = 1.0f;
     GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;

@@ -2,6 +2,7 @@
 // filter taps reach. Rasterising the map is the cost (a 1024² map took 3–7 ms more per frame than a 512²
 // one on a software rasteriser); the five taps cost under a millisecond and keep a small map's edges from
 // stair-stepping, so every level keeps them and the smaller maps spread them a little wider in texels.
+// The lower levels also draw the map at most every second frame while things move in it (ShadowRefresh).
 // The automatic render-scale pick lowers the quality together with the scale.
 #pragma once
 
@@ -15,18 +16,21 @@ enum class ShadowQuality { Low, Medium, High };
 struct ShadowSettings {
     int mapSize;
     float tapSpread;  // offset of the four outer taps from the centre, in texels
+    // Draw the map again in every frame something in it moved; otherwise at most every second frame
+    // (moving shadows trail a frame behind, still ones stay exact).
+    bool redrawEveryFrame;
 };
 
 constexpr ShadowSettings SettingsOf(ShadowQuality quality) {
     switch (quality) {
         case ShadowQuality::Low:
-            return {512, 1.0f};
+            return {512, 1.0f, false};
         case ShadowQuality::Medium:
-            return {768, 1.1f};
+            return {768, 1.1f, false};
         case ShadowQuality::High:
             break;
     }
-    return {1024, 1.2f};
+    return {1024, 1.2f, true};
 }
 
 const char* NameOf(ShadowQuality quality);

@@ -45,11 +45,19 @@ Mat4 Transform::LocalMatrix() const {
     return m;
 }
 
+// Kept against Version() too: the world position of a trigger or a bone under a still parent is asked
+// every step, and the chain of matrices it needs has not changed. Made in the same order every time, so
+// a kept matrix is exactly the one a fresh walk would make.
 Mat4 Transform::LocalToWorld() const {
-    Mat4 m = LocalMatrix();
-    for (Transform* p = parent_; p; p = p->parent_)
-        m = p->LocalMatrix() * m;
-    return m;
+    const uint64_t version = Version();
+    if (version != localToWorldVersion_) {
+        Mat4 m = LocalMatrix();
+        for (Transform* p = parent_; p; p = p->parent_)
+            m = p->LocalMatrix() * m;
+        localToWorld_ = m;
+        localToWorldVersion_ = version;
+    }
+    return localToWorld_;
 }
 
 // Kept against Version(): the children a step places after it (every bone of a figure under one root)

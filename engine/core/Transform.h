@@ -90,6 +90,8 @@ class Transform final : public Object {
     Quat localRotation_ = IdentityRotation();
     Vec3 localScale_{1.0f};
     uint64_t version_ = 1;
+    mutable Mat4 localToWorld_{1.0f};
+    mutable uint64_t localToWorldVersion_ = 0;  // the Version() localToWorld_ was made at; 0: never
     mutable Mat4 worldToLocal_{1.0f};
     mutable uint64_t worldToLocalVersion_ = 0;  // the Version() worldToLocal_ was made at; 0: never
 };

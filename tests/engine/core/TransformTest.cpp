@@ -1,5 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "support/EngineTest.h"
 
@@ -56,6 +59,95 @@ TEST_F(TransformTest, ReParentingKeepsTheWorldPoseUnlessToldOtherwise) {
     // (0, 1, 0) under a 45° roll lands at (-0.707, 0.707, 0) from a.
     EXPECT_TRUE(Near(b.GetTransform().Position(), {5 - 0.70711f, 0.70711f, 0}));
 }
+
+// A chain of three under a fourth object that can take the leaf; each case changes one thing after the
+// world matrices have been asked for (and kept), then asks again.
+struct Chain {
+    Transform& top;
+    Transform& middle;
+    Transform& leaf;
+    Transform& elsewhere;
+};
+
+struct ChainChange {
+    const char* name;
+    void (*change)(Chain&);
+};
+
+void PrintTo(const ChainChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The matrix a walk up the chain makes, in the order the transform makes it.
+Mat4 WalkedLocalToWorld(const Transform& t) {
+    Mat4 m = t.LocalMatrix();
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        m = p->LocalMatrix() * m;
+    return m;
+}
+
+class KeptMatrixTest : public TransformTest, public ::testing::WithParamInterface<ChainChange> {};
+
+// The kept matrices must follow a change anywhere up the chain, and be exactly what a fresh walk makes:
+// physics reads these poses, and a run's hash compares them to the last bit.
+TEST_P(KeptMatrixTest, FollowEveryChangeUpTheChainToTheLastBit) {
+    Transform& top = SceneObject::Create("top").GetTransform();
+    Transform& middle = SceneObject::Create("middle", &top).GetTransform();
+    Transform& leaf = SceneObject::Create("leaf", &middle).GetTransform();
+    Transform& elsewhere = SceneObject::Create("elsewhere").GetTransform();
+    top.SetPositionAndRotation({1, 2, 3}, AngleAxis(30, {0, 1, 0}));
+    middle.SetLocalPosition({0.5f, 0, -2});
+    middle.SetLocalRotation(AngleAxis(70, {1, 0, 0}));
+    middle.SetLocalScale({1, 2, 0.5f});
+    leaf.SetLocalPosition({0.25f, 1, 0});
+    elsewhere.SetPositionAndRotation({-4, 0, 1}, AngleAxis(-45, {0, 0, 1}));
+    const Vec3 probe(0.3f, -0.7f, 1.1f);
+    for (Transform* t : {&top, &middle, &leaf, &elsewhere}) {
+        (void)t->Position();
+        (void)t->PointToLocal(probe);
+    }
+    Chain chain{top, middle, leaf, elsewhere};
+    GetParam().change(chain);
+    for (Transform* t : {&top, &middle, &leaf}) {
+        SCOPED_TRACE(t->GetObject().Name());
+        const Mat4 walked = WalkedLocalToWorld(*t);
+        EXPECT_EQ(t->LocalToWorld(), walked);
+        EXPECT_EQ(t->PointToWorld(probe), Vec3(walked * Vec4(probe, 1.0f)));
+        EXPECT_EQ(t->WorldToLocal(), glm::inverse(walked));
+        EXPECT_EQ(t->Position(), t->Parent()
+                                     ? Vec3(WalkedLocalToWorld(*t->Parent()) * Vec4(t->LocalPosition(), 1.0f))
+                                     : t->LocalPosition());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptMatrixTest,
+    ::testing::Values(ChainChange{"TopMoves",
+                                  [](Chain& c) {
+                                      c.top.SetPosition({-2, 5, 0});
+                                  }},
+                      ChainChange{"TopTurns",
+                                  [](Chain& c) {
+                                      c.top.Rotate({0, 0, 1}, 25, Space::World);
+                                  }},
+                      ChainChange{"MiddleScales",
+                                  [](Chain& c) {
+                                      c.middle.SetLocalScale({3, 1, 1});
+                                  }},
+                      ChainChange{"LeafMoves",
+                                  [](Chain& c) {
+                                      c.leaf.SetLocalPosition({0, 0, 4});
+                                  }},
+                      ChainChange{"LeafTakenElsewhere",
+                                  [](Chain& c) { c.leaf.SetParent(&c.elsewhere, false); }},
+                      ChainChange{"MiddleLeavesTheTop", [](Chain& c) { c.middle.SetParent(nullptr, false); }},
+                      ChainChange{"ElsewhereMovesAndTakesTheTop",
+                                  [](Chain& c) {
+                                      c.elsewhere.SetPosition({7, 7, 7});
+                                      c.top.SetParent(&c.elsewhere, false);
+                                  }},
+                      ChainChange{"NothingChanges", [](Chain&) {}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // A parent loop is the caller's mistake: refused, asserted in debug builds, logged in release ones.
 TEST_F(TransformTest, AParentLoopIsRefusedLoudly) {

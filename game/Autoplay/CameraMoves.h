@@ -22,8 +22,9 @@ struct AutoplayContext;
 class CameraMoves {
   public:
     // The work area's margins inside the camera's drag area, as shares of its width and height, and the
-    // gap kept above the delete plate (screen points).
-    static constexpr float kLeftShare = 0.12f;
+    // gap kept above the delete plate (screen points). The left margin leaves out the column of buttons
+    // down the left edge: a press on one is the button's alone, never a grip on a hazard behind it.
+    static constexpr float kLeftShare = 0.24f;
     static constexpr float kRightShare = 0.18f;
     static constexpr float kTopShare = 0.05f;
     static constexpr float kAboveDeletePlate = 24.0f;

@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/Autoplay/CameraMoves.h"
 #include "game/Course/CustomScrollRect.h"
 #include "game/Course/ObstacleStore.h"
 #include "game/Course/ObstacleUI.h"
@@ -308,6 +309,20 @@ TEST_F(CourseSceneTest, TheZoomBarStandsAboveTheMachineYardWhileTheCameraFollows
                 camera.WorldToScreen(ty::Vec3(yardDepth, CourseLayout::kFloorTop + height, z));
             EXPECT_LT(top.y, bar.min.y) << "the zoom bar covers the yard " << height << " m over the floor";
         }
+    }
+}
+
+// The autoplay grips hazards and starts its map drags only inside its work area; a press there on one of
+// the buttons down the left edge is the button's alone, so the work area leaves that column out and a
+// hazard behind a button is brought out from under it first.
+TEST_F(CourseSceneTest, TheAutoplaysWorkAreaLeavesOutTheButtonsDownTheLeftEdge) {
+    RunFrames(2);
+    KestroGames::Autoplay::CameraMoves moves;
+    ty::Rect area;
+    ASSERT_TRUE(moves.WorkArea(area));
+    for (const char* name : {"Upgrades button", "Next course button", "Open shop", "More button"}) {
+        const ty::Rect button = Named(name).Get<ty::UiRect>()->ScreenRect();
+        EXPECT_GE(area.min.x, button.max.x) << name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/ThreadCpuClock.h"
 #include "engine/render/RenderSystem.h"
@@ -116,6 +117,7 @@ bool WindowLoop::Open(const WindowOptions& options) {
         render.SetRenderScale(options_.renderScale);
         render.shadowQuality = RenderScalePicker::ShadowsFor(render.RenderScale());
     } else {
+        StartFromRememberedScale();
         ApplyPick(render);
     }
     if (options_.shadows)
@@ -125,6 +127,18 @@ bool WindowLoop::Open(const WindowOptions& options) {
               NameOf(render.shadowQuality));
     UpdateScreen();
     return true;
+}
+
+void WindowLoop::StartFromRememberedScale() {
+    SettingsStore& settings = engine_.Settings();
+    if (settings.Has(kPickedScaleKey)) {
+        // Another type than a float reads as the default, which is refused too.
+        const float remembered = settings.GetFloat(kPickedScaleKey, -1.0f);
+        if (!picker_.StartAt(remembered))
+            Log::Warning("window: the remembered render scale ({}) is not one from 0.25 to 1; starting at 1",
+                         remembered);
+    }
+    rememberedScale_ = picker_.Settled().scale;
 }
 
 void WindowLoop::UpdateScreen() {
@@ -298,6 +312,11 @@ WindowRunResult WindowLoop::Run() {
                     before, render->RenderScale(), NameOf(render->shadowQuality),
                     picker_.LastWindowMeanMilliseconds(), picker_.LastWindowMissShare() * 100.0,
                     1000.0 / double(fps > 0 ? fps : 60));
+            }
+            // Deferred: the store's slot was filled when it opened, so the frame allocates nothing.
+            if (picker_.Settled().scale != rememberedScale_) {
+                rememberedScale_ = picker_.Settled().scale;
+                engine_.Settings().SetFloatDeferred(kPickedScaleKey, rememberedScale_);
             }
         }
         if (options_.maxFrames >= 0 && result.frames >= options_.maxFrames)

@@ -9,7 +9,9 @@
 // driver is used. Options can take a screenshot at a game time and quit, or stop after a number of
 // frames; the loop measures CPU time per frame (update versus render submission, and this thread's CPU
 // time beside the wall time in fixed rings for percentiles). Unless the render scale is set by hand, a
-// RenderScalePicker lowers it (and the shadows) when frames miss the target frame rate's budget. It hands
+// RenderScalePicker lowers it (and the shadows) when frames miss the target frame rate's budget; the step
+// it settled on is kept in the settings store under kPickedScaleKey and the next run starts there (a scale
+// set by hand is never kept). It hands
 // the renderer the interface (UiSystem) to draw over the scene, the one place render and ui meet.
 #pragma once
 
@@ -69,6 +71,7 @@ class WindowLoop {
     // Opens the window and the GL context and adds the RenderSystem to the engine (which must already
     // have SceneGraphics). False, with the reason in the log, when no window can be made.
     bool Open(const WindowOptions& options);
+    static constexpr const char* kPickedScaleKey = "window.pickedRenderScale";
     WindowRunResult Run();
 
   private:
@@ -76,6 +79,7 @@ class WindowLoop {
     void UpdateScreen();
     void ToggleFullScreen();
     void ApplyPick(class RenderSystem& render);
+    void StartFromRememberedScale();
 
     Engine& engine_;
     WindowOptions options_;
@@ -85,6 +89,7 @@ class WindowLoop {
     bool closed_ = false;
     bool minimised_ = false;
     RenderScalePicker picker_;
+    float rememberedScale_ = 1.0f;  // what the settings store holds for the next run
     FramePacer pacer_;
     FrameTimeRing cpuTimes_, wallTimes_;
 };

@@ -22,11 +22,29 @@ ShadowQuality RenderScalePicker::ShadowsFor(float scale) {
     return shadows;
 }
 
-RenderScalePicker::RenderScalePicker(const RenderScalePickerSettings& settings) : settings_(settings) {}
+RenderScalePicker::RenderScalePicker(const RenderScalePickerSettings& settings) : settings_(settings) {
+    missedAt_.fill(-1e9);
+}
+
+bool RenderScalePicker::StartAt(float scale) {
+    if (!(scale >= 0.25f && scale <= 1.0f))
+        return false;
+    size_t step = kSteps.size() - 1;
+    for (size_t i = kSteps.size(); i-- > 0;) {
+        if (kSteps[i].scale <= scale + 1e-4f)
+            step = i;
+    }
+    step_ = settled_ = step;
+    if (step > 0)
+        missedAt_[step - 1] = elapsed_;
+    return true;
+}
 
 bool RenderScalePicker::AddFrame(double workMilliseconds, double seconds) {
     elapsed_ += seconds;
     sinceClimb_ += seconds;
+    if (settled_ != step_ && sinceClimb_ >= settings_.failedClimbSeconds)
+        settled_ = step_;
     if (elapsed_ < settings_.warmUpSeconds)
         return false;
     windowSeconds_ += seconds;
@@ -88,14 +106,16 @@ bool RenderScalePicker::CloseWindow() {
         if (sinceClimb_ < settings_.failedClimbSeconds)
             climbWaitFactor_ = std::min(climbWaitFactor_ * 2, settings_.maxClimbWaitFactor);
         const size_t target = std::max(StepDownTarget(lastMean_), FixedCostTarget(lastMean_));
+        missedAt_[step_] = elapsed_;
         haveStepAbove_ = true;
         stepAboveScale_ = kSteps[step_].scale;
         stepAboveMean_ = lastMean_;
-        step_ = target;
+        step_ = settled_ = target;
         missedInRow_ = easyInRow_ = 0;
         return true;
     }
-    if (easyInRow_ >= settings_.easyWindowsToStepUp * climbWaitFactor_) {
+    if (easyInRow_ >= settings_.easyWindowsToStepUp * climbWaitFactor_ &&
+        elapsed_ - missedAt_[step_ - 1] >= settings_.recentMissSeconds) {
         step_--;
         haveStepAbove_ = false;
         sinceClimb_ = 0.0;

@@ -8,8 +8,10 @@
 // and the step is the first where both together fit with some room. It climbs one step only after many easy
 // windows in a row, where even the window's slowest frame, grown to the higher step's pixel count, fits
 // well inside the budget. A climb that has to be taken back soon after doubles the wait before the next
-// one, so the pick settles instead of swinging. Pure logic: the window loop feeds it frame times and
-// applies its pick.
+// one, so the pick settles instead of swinging, and it never climbs back to a step that missed within the
+// last recentMissSeconds. A run can start from the step an earlier run settled on (StartAt); the step
+// above then counts as just missed. Pure logic: the window loop feeds it frame times, applies its pick and
+// keeps the settled step for the next run.
 #pragma once
 
 #include <array>
@@ -40,6 +42,9 @@ struct RenderScalePickerSettings {
     double climbHeadroom = 0.75;       // share of the budget the grown slowest frame must stay under
     double failedClimbSeconds = 10.0;  // a step down this soon after a climb doubles the next climb's wait
     int maxClimbWaitFactor = 8;
+    // A step that missed this recently is not climbed back to: a loaded second on a busy machine would
+    // miss there again.
+    double recentMissSeconds = 30.0;
 };
 
 class RenderScalePicker {
@@ -60,12 +65,18 @@ class RenderScalePicker {
     explicit RenderScalePicker(const RenderScalePickerSettings& settings = {});
 
     void SetBudget(double milliseconds) { settings_.budgetMilliseconds = milliseconds; }
+    // Starts from the highest step at or below a scale an earlier run settled on. False (and the pick
+    // unchanged) for a value that is no render scale (outside 0.25–1, NaN).
+    bool StartAt(float scale);
     // One frame's work (wall time without the pacing sleep) and the real time it stood for. True when
     // the pick changed with it.
     bool AddFrame(double workMilliseconds, double seconds);
 
     const RenderStep& Current() const { return kSteps[step_]; }
     size_t StepIndex() const { return step_; }
+    // The step worth starting the next run from: the current one, except that a climb counts only once it
+    // held for failedClimbSeconds.
+    const RenderStep& Settled() const { return kSteps[settled_]; }
     // What the last window looked like, for the log line of a change.
     double LastWindowMeanMilliseconds() const { return lastMean_; }
     double LastWindowMissShare() const { return lastMissShare_; }
@@ -80,6 +91,9 @@ class RenderScalePicker {
 
     RenderScalePickerSettings settings_;
     size_t step_ = 0;
+    size_t settled_ = 0;
+    // When each step last missed (seconds of the run); far in the past when never.
+    std::array<double, kSteps.size()> missedAt_;
     double elapsed_ = 0.0;
     double sinceClimb_ = 1e9;
     // The open window.

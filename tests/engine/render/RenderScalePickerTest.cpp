@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace ty {
 namespace {
@@ -20,6 +21,13 @@ int Feed(RenderScalePicker& picker, double seconds, const std::function<double(f
 
 auto Constant(double ms) {
     return [ms](float) { return ms; };
+}
+
+// Without the wait after a miss, so that a climb can be looked at seconds after the step down.
+RenderScalePickerSettings ClimbSoonAfterAMiss() {
+    RenderScalePickerSettings settings;
+    settings.recentMissSeconds = 0.0;
+    return settings;
 }
 
 // Seconds of slow frames until the first change.
@@ -116,7 +124,7 @@ TEST(RenderScalePickerTest, ClimbsBackOnlyWhenTheSlowestFrameGrownStillFitsWithR
     };
     // At 0.7 → 0.85 the pixel count grows by 1.47; the room is 75 % of 16.7 ms = 12.5 ms.
     for (const Case& c : {Case{8.0, true}, Case{9.0, false}}) {
-        RenderScalePicker picker;
+        RenderScalePicker picker(ClimbSoonAfterAMiss());
         ASSERT_GT(SecondsUntilChange(picker, 30.0), 0.0);
         ASSERT_EQ(picker.StepIndex(), 2u);
         EXPECT_EQ(Feed(picker, 4.9, Constant(c.fastMs)), 0) << "no climb before five easy seconds";
@@ -126,7 +134,7 @@ TEST(RenderScalePickerTest, ClimbsBackOnlyWhenTheSlowestFrameGrownStillFitsWithR
 }
 
 TEST(RenderScalePickerTest, AClimbTakenBackSoonDoublesTheWaitForTheNext) {
-    RenderScalePicker picker;
+    RenderScalePicker picker(ClimbSoonAfterAMiss());
     ASSERT_GT(SecondsUntilChange(picker, 20.0), 0.0);
     ASSERT_EQ(picker.StepIndex(), 1u);
     ASSERT_EQ(Feed(picker, 5.3, Constant(5.0)), 1);
@@ -164,6 +172,64 @@ TEST(RenderScalePickerTest, AScaleSetByHandBringsTheShadowsOfItsStep) {
                           Case{0.65f, ShadowQuality::Medium}, Case{0.6f, ShadowQuality::Low},
                           Case{0.25f, ShadowQuality::Low}})
         EXPECT_EQ(RenderScalePicker::ShadowsFor(c.scale), c.shadows) << c.scale;
+}
+
+TEST(RenderScalePickerTest, AStepThatMissedIsNotClimbedBackToForHalfAMinute) {
+    struct Case {
+        double calmSeconds;  // of easy frames after the step down
+        bool climbs;
+    };
+    // The step down comes at 3 s; 5 ms frames are easy everywhere, so only the wait after the miss holds
+    // the climb back.
+    for (const Case& c : {Case{20.0, false}, Case{29.4, false}, Case{30.6, true}}) {
+        RenderScalePicker picker;
+        ASSERT_GT(SecondsUntilChange(picker, 20.0), 0.0);
+        ASSERT_EQ(picker.StepIndex(), 1u);
+        EXPECT_EQ(Feed(picker, c.calmSeconds, Constant(5.0)), c.climbs ? 1 : 0) << c.calmSeconds << " s";
+    }
+}
+
+TEST(RenderScalePickerTest, StartsFromARememberedScaleOrRefusesOneThatIsNone) {
+    struct Case {
+        float remembered;
+        bool taken;
+        size_t step;
+    };
+    // A scale between steps starts at the step below it, so a run never starts over what was settled.
+    const Case cases[] = {
+        {1.0f, true, 0},   {0.85f, true, 1}, {0.7f, true, 2},
+        {0.65f, true, 3},  {0.4f, true, 5},  {0.3f, true, 5},
+        {0.25f, true, 5},  {0.2f, false, 0}, {0.0f, false, 0},
+        {-0.5f, false, 0}, {1.5f, false, 0}, {std::numeric_limits<float>::quiet_NaN(), false, 0}};
+    for (const Case& c : cases) {
+        RenderScalePicker picker;
+        EXPECT_EQ(picker.StartAt(c.remembered), c.taken) << c.remembered;
+        EXPECT_EQ(picker.StepIndex(), c.step) << c.remembered;
+        EXPECT_EQ(picker.Settled().scale, RenderScalePicker::kSteps[c.step].scale) << c.remembered;
+    }
+}
+
+TEST(RenderScalePickerTest, AStartFromARememberedScaleWaitsBeforeClimbing) {
+    RenderScalePicker picker;
+    ASSERT_TRUE(picker.StartAt(0.5f));
+    EXPECT_EQ(Feed(picker, 29.0, Constant(5.0)), 0) << "the step above counts as just missed";
+    EXPECT_EQ(Feed(picker, 2.0, Constant(5.0)), 1);
+    EXPECT_EQ(picker.Current().scale, 0.6f);
+}
+
+TEST(RenderScalePickerTest, TheSettledStepFollowsStepsDownAndOnlyClimbsThatHeld) {
+    RenderScalePicker picker(ClimbSoonAfterAMiss());
+    ASSERT_GT(SecondsUntilChange(picker, 20.0), 0.0);
+    EXPECT_EQ(picker.Settled().scale, 0.85f) << "a step down settles at once";
+    ASSERT_EQ(Feed(picker, 5.3, Constant(5.0)), 1);
+    ASSERT_EQ(picker.StepIndex(), 0u);
+    EXPECT_EQ(picker.Settled().scale, 0.85f) << "a climb is not trusted yet";
+    Feed(picker, 9.0, Constant(5.0));
+    EXPECT_EQ(picker.Settled().scale, 0.85f);
+    Feed(picker, 1.2, Constant(5.0));
+    EXPECT_EQ(picker.Settled().scale, 1.0f) << "ten calm seconds after the climb";
+    ASSERT_EQ(Feed(picker, 3.0, Constant(20.0)), 1);
+    EXPECT_EQ(picker.Settled().scale, 0.85f);
 }
 
 }  // namespace

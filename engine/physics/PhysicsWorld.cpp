@@ -729,9 +729,38 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     c.object_->setWorldTransform(ToBullet(p.position, p.rotation));
     world_->updateSingleAabb(c.object_.get());
+    if (!c.body_) {
+        c.movedInRound_ = poseRound_;
+        staticsMoved_ = true;
+    }
+}
+
+// A static collider counts as asleep, so Bullet would neither wake a sleeping body it moved away from (the
+// body would hang where it lay, its contact going on) nor one it moved into. Every body whose bounds meet
+// a moved static's, before the move or after it, is woken, and the step tests their pairs afresh.
+void PhysicsWorld::WakeAroundMovedStatics() {
+    staticsMoved_ = false;
+    const auto movedStatic = [this](const btCollisionObject* o) {
+        return o->getUserIndex() == kUserCollider &&
+               static_cast<const Collider*>(o->getUserPointer())->movedInRound_ == poseRound_;
+    };
+    btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!a || !b)
+            continue;
+        // activate leaves static and kinematic objects as they are.
+        if (movedStatic(a))
+            b->activate();
+        if (movedStatic(b))
+            a->activate();
+    }
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+    ++poseRound_;
     for (RigidBody* b : bodies_) {
         if (!b->inWorld_)
             continue;
@@ -779,6 +808,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (c->object_)
             SyncStandalone(*c);
     }
+    if (staticsMoved_)
+        WakeAroundMovedStatics();
 }
 
 void PhysicsWorld::SyncAfterStep() {

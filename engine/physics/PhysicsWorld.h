@@ -99,6 +99,7 @@ class PhysicsWorld : public EngineSystem {
     void SyncBeforeStep(float dt);
     void SyncAfterStep();
     void SyncStandalone(Collider& collider);
+    void WakeAroundMovedStatics();
     RigidBody* FindBody(const Collider& collider) const;
     static uint32_t FindAssembly(const Collider& collider);
     // Colliders and bodies switched off during a contact pass leave once the pass is over.
@@ -133,6 +134,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Handle> collidersLeaving_;
     std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;
+    uint64_t poseRound_ = 0;     // counts the steps' pose syncs
+    bool staticsMoved_ = false;  // a static collider moved in this round
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;
 };

@@ -3,6 +3,7 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletPools.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -871,6 +872,7 @@ namespace {
 // Bullet's compound algorithm keeps a stack of 64 tree nodes for as long as its pair lasts.
 constexpr std::size_t kCompoundStackBytes = 64 * sizeof(void*);
 constexpr uint64_t kIslandLists = 5;
+constexpr uint64_t kTreeNodesPerObject = 2;
 }  // namespace
 
 void PhysicsWorld::SceneLoaded() {
@@ -883,6 +885,13 @@ void PhysicsWorld::TopUpBulletBlocks() {
     // A quarter of the pairs a compound, each holding one stack: pairs meeting for the first time in play
     // (coins thrown at a hazard's frame) find theirs ready.
     BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
+    // Each object entering the world in play (a coin out of its pool, a hazard bought) takes a broad-phase
+    // proxy and about two tree nodes (its leaf and a branch above it): enough are kept ready for the
+    // scene to grow from what it holds now to the capacity's objects.
+    const int present = world_->getNumCollisionObjects();
+    const uint64_t room = uint64_t(std::max(capacity_.objects - present, 0));
+    BulletMemory::KeepBlocksReady(sizeof(btDbvtProxy), room);
+    BulletMemory::KeepBlocksReady(sizeof(btDbvtNode), kTreeNodesPerObject * room);
     // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
     // as the world settles; each doubling takes one block of the next size, up to the capacity's. The
     // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there.

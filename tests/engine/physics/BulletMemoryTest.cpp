@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <btBulletCollisionCommon.h>
 
@@ -71,7 +72,8 @@ TEST(BulletMemoryTest, FreedBlocksAreReusedSoRepeatedObjectsStopAskingTheHeap) {
 // A scene's first new highs in play (pairs meeting for the first time, arrays growing) must find blocks
 // ready: once a scene is built, every small size class holds its share, the class of a compound pair's
 // tree stack holds one for a quarter of the world's pairs, the grown classes one for each of Bullet's
-// island lists, and using them all takes nothing from the heap.
+// island lists, the broad phase's proxies and tree nodes one for every object the world has room for, and
+// using them all takes nothing from the heap.
 class BulletMemorySceneTest : public testing::EngineTest {
   protected:
     void AddSystems(Engine& engine) override { engine.AddSystem<PhysicsWorld>(); }
@@ -87,10 +89,17 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
     };
     auto share = [](size_t size) { return BulletMemory::kKeptReadyBytesPerClass / ((size + 31) / 16 * 16); };
     const Case cases[] = {
-        {1, share(1)},     {8, share(8)},
-        {100, share(100)}, {512, uint64_t(capacity.pairs / 4)},
-        {2048, 5},         {4096, 5},  // the island lists doubling
-        {16384, 5},        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
+        {1, share(1)},
+        {8, share(8)},
+        {100, share(100)},
+        {512, uint64_t(capacity.pairs / 4)},
+        {2048, 5},
+        {4096, 5},  // the island lists doubling
+        {16384, 5},
+        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)},
+        // objects joining in play, up to the capacity: a broad-phase proxy and two tree nodes each
+        {sizeof(btDbvtProxy), uint64_t(capacity.objects)},
+        {sizeof(btDbvtNode), 2 * uint64_t(capacity.objects)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " bytes");
         const uint64_t ready = BulletMemory::FreeBlocksFor(c.size);

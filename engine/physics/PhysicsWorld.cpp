@@ -223,8 +223,23 @@ void PhysicsWorld::Register(Collider& c) {
     c.id_ = nextColliderId_++;
     c.registryIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
-    c.shapeDirty_ = true;
+    // A shape kept from its last time in the world (or made with the scene) serves again unless its
+    // settings or scale changed since; a mesh's vertices may have changed unseen.
+    if (!c.shape_ || c.watchesSource_)
+        c.shapeDirty_ = true;
     MarkDirty(c);
+}
+
+void PhysicsWorld::PrepareShape(Collider& c) {
+    if (c.shape_ || c.world_ || c.watchesSource_)
+        return;
+    const Vec3 scale = c.GetTransform().WorldScale();
+    c.shape_ = c.MakeShape(scale, false);
+    c.shape_->setUserPointer(&c);
+    c.boundsVersion_ = 0;
+    c.syncedScale_ = scale;
+    c.builtConcave_ = c.WantsConcave();
+    c.shapeDirty_ = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool tell) {
@@ -256,7 +271,7 @@ void PhysicsWorld::Unregister(Collider& c, bool tell) {
     colliders_.pop_back();
     c.registryIndex_ = -1;
     c.world_ = nullptr;
-    c.shape_.reset();
+    // The shape stays with the collider (a pooled coin comes back with it) and goes with it.
     c.boundsVersion_ = 0;
 }
 
@@ -881,6 +896,13 @@ void PhysicsWorld::SceneLoaded() {
 
 void PhysicsWorld::TopUpBulletBlocks() {
     topUpPending_ = false;
+    // The colliders of objects the scene keeps switched off (pools of coins, parts shown later) get their
+    // shapes now rather than the first time they come into play.
+    std::vector<Collider*>& waiting = collidersScratch_;
+    waiting.clear();
+    FindAll(waiting, true);
+    for (Collider* c : waiting)
+        PrepareShape(*c);
     BulletMemory::KeepReady();
     // A quarter of the pairs a compound, each holding one stack: pairs meeting for the first time in play
     // (coins thrown at a hazard's frame) find theirs ready.

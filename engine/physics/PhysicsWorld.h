@@ -84,6 +84,8 @@ class PhysicsWorld : public EngineSystem {
     // Builds the Bullet body and compound a RigidBody keeps for life, and room for its colliders, so that a
     // pooled body's first entry into the world takes nothing from the heap mid-frame.
     static void PrepareBody(RigidBody& body);
+    // Makes the shape of a collider that is not in the world yet, at its object's scale now, for it to keep.
+    static void PrepareShape(Collider& collider);
 
   private:
     void TopUpBulletBlocks();

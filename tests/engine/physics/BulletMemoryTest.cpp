@@ -1,8 +1,11 @@
 // Bullet's requests are served from the engine's pooled allocator: blocks come back aligned and usable,
 // freed blocks are reused, and a world that keeps making and dropping the same objects stops asking the heap.
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsCapacity.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,36 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
             btAlignedFree(p);
         EXPECT_EQ(BulletMemory::FreeBlocksFor(c.size), ready);
     }
+}
+
+// A pool of coins is built switched off with the scene; the first time its coins come into play (all at
+// once here) their shapes, proxies and tree nodes are already there, and the same again after a round out.
+TEST_F(BulletMemorySceneTest, APoolBuiltWithTheSceneComesIntoPlayWithoutTheHeap) {
+    constexpr int kCoins = 300;
+    std::vector<SceneObject*> coins;
+    LoadScene([&coins] {
+        for (int i = 0; i < kCoins; ++i) {
+            SceneObject& coin = SceneObject::Create("coin");
+            coin.GetTransform().SetPosition(Vec3(float(i % 20), 0.0f, float(i / 20)));
+            coin.Add<BoxCollider>().SetSize(Vec3(0.2f, 0.04f, 0.2f));
+            coin.Add<RigidBody>().SetUseGravity(false);
+            coin.SetActive(false);
+            coins.push_back(&coin);
+        }
+    });
+    RunPhysicsSteps(1);
+    const uint64_t heap = BulletMemory::HeapAllocations();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first time in play" : "back from the pool");
+        for (SceneObject* coin : coins)
+            coin->SetActive(true);
+        RunPhysicsSteps(2);
+        EXPECT_EQ(PhysicsWorld::Current()->BodyCount(), size_t(kCoins));
+        for (SceneObject* coin : coins)
+            coin->SetActive(false);
+        RunPhysicsSteps(1);
+    }
+    EXPECT_EQ(BulletMemory::HeapAllocations(), heap);
 }
 
 }  // namespace

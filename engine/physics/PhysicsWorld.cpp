@@ -751,22 +751,23 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
 }
 
-// A static collider counts as asleep, so Bullet would neither wake a sleeping body it moved away from (the
-// body would hang where it lay, its contact going on) nor one it moved into. Every body whose bounds meet
-// a moved static's, before the move or after it, is woken, and the step tests their pairs afresh.
+// A static collider counts as asleep, so Bullet would not wake a sleeping body it moved away from: the body
+// would hang where it lay, its contact going on. Every body touching a moved static collider (the other
+// side of a manifold with points) is woken, and the step tests their pair afresh.
 void PhysicsWorld::WakeAroundMovedStatics() {
     staticsMoved_ = false;
     const auto movedStatic = [this](const btCollisionObject* o) {
         return o->getUserIndex() == kUserCollider &&
                static_cast<const Collider*>(o->getUserPointer())->movedInRound_ == poseRound_;
     };
-    btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        const btBroadphasePair& pair = pairs[i];
-        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!a || !b)
+    const int manifolds = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* list = dispatcher_->getInternalManifoldPointer();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold& manifold = *list[m];
+        if (manifold.getNumContacts() == 0)
             continue;
+        const btCollisionObject* a = manifold.getBody0();
+        const btCollisionObject* b = manifold.getBody1();
         // activate leaves static and kinematic objects as they are.
         if (movedStatic(a))
             b->activate();

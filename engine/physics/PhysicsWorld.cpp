@@ -224,8 +224,8 @@ void PhysicsWorld::Register(Collider& c) {
     c.registryIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
     // A shape kept from its last time in the world (or made with the scene) serves again unless its
-    // settings or scale changed since; a mesh's vertices may have changed unseen.
-    if (!c.shape_ || c.watchesSource_)
+    // settings, scale or mesh changed since.
+    if (!c.shape_ || (c.watchesSource_ && c.SourceChanged()))
         c.shapeDirty_ = true;
     MarkDirty(c);
 }
@@ -917,11 +917,13 @@ void PhysicsWorld::TopUpBulletBlocks() {
     BulletMemory::KeepBlocksReady(sizeof(btDbvtNode), kTreeNodesPerObject * room);
     // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
     // as the world settles; each doubling takes one block of the next size, up to the capacity's. The
-    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there.
+    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there. The first of
+    // those sizes is also what mesh trees and other middling arrays of Bullet take as they come in play,
+    // which left the island lists short in a long course: it keeps twice as many.
     const std::size_t longest = sizeof(void*) * std::size_t(std::max(capacity_.manifolds, capacity_.objects));
-    for (std::size_t bytes = 2 * BulletMemory::kKeptReadyLargest; bytes <= BulletMemory::kLargestGrown;
-         bytes *= 2) {
-        BulletMemory::KeepBlocksReady(bytes, kIslandLists);
+    const std::size_t firstGrown = 2 * BulletMemory::kKeptReadyLargest;
+    for (std::size_t bytes = firstGrown; bytes <= BulletMemory::kLargestGrown; bytes *= 2) {
+        BulletMemory::KeepBlocksReady(bytes, bytes == firstGrown ? 2 * kIslandLists : kIslandLists);
         if (bytes >= longest)
             break;
     }

@@ -96,8 +96,8 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
         {8, share(8)},
         {100, share(100)},
         {512, uint64_t(capacity.pairs / 4)},
-        {2048, 5},
-        {4096, 5},  // the island lists doubling
+        {2048, 10},  // the island lists doubling, and other arrays of the first grown size
+        {4096, 5},
         {16384, 5},
         {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)},
         // objects joining in play, up to the capacity: a broad-phase proxy and two tree nodes each

@@ -84,7 +84,6 @@ class Collider : public Component {
     uint32_t collideMask_ = 0xFFFFFFFFu;
     uint32_t assembly_ = 0;
     uint64_t syncedVersion_ = 0;
-    uint64_t movedInRound_ = 0;  // the world's pose round in which the game last moved this static collider
     Vec3 syncedScale_{1.0f};
     Vec3 localPosInBody_{0.0f};  // pose relative to the body's object, for child colliders
     Quat localRotInBody_ = IdentityRotation();

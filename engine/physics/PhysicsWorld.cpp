@@ -156,6 +156,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity)
     dirtyBodies_.reserve(1024);
     collidersLeaving_.reserve(256);
     bodiesLeaving_.reserve(64);
+    movedStatics_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -745,20 +746,17 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     c.object_->setWorldTransform(ToBullet(p.position, p.rotation));
     world_->updateSingleAabb(c.object_.get());
-    if (!c.body_) {
-        c.movedInRound_ = poseRound_;
-        staticsMoved_ = true;
-    }
+    if (!c.body_)
+        movedStatics_.push_back(c.object_.get());
 }
 
 // A static collider counts as asleep, so Bullet would not wake a sleeping body it moved away from: the body
 // would hang where it lay, its contact going on. Every body touching a moved static collider (the other
 // side of a manifold with points) is woken, and the step tests their pair afresh.
 void PhysicsWorld::WakeAroundMovedStatics() {
-    staticsMoved_ = false;
-    const auto movedStatic = [this](const btCollisionObject* o) {
-        return o->getUserIndex() == kUserCollider &&
-               static_cast<const Collider*>(o->getUserPointer())->movedInRound_ == poseRound_;
+    // Compared by address only: what the other side of a manifold points to is Bullet's to read.
+    const auto moved = [this](const btCollisionObject* o) {
+        return std::find(movedStatics_.begin(), movedStatics_.end(), o) != movedStatics_.end();
     };
     const int manifolds = dispatcher_->getNumManifolds();
     btPersistentManifold* const* list = dispatcher_->getInternalManifoldPointer();
@@ -769,15 +767,15 @@ void PhysicsWorld::WakeAroundMovedStatics() {
         const btCollisionObject* a = manifold.getBody0();
         const btCollisionObject* b = manifold.getBody1();
         // activate leaves static and kinematic objects as they are.
-        if (movedStatic(a))
+        if (moved(a))
             b->activate();
-        if (movedStatic(b))
+        if (moved(b))
             a->activate();
     }
+    movedStatics_.clear();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-    ++poseRound_;
     for (RigidBody* b : bodies_) {
         if (!b->inWorld_)
             continue;
@@ -825,7 +823,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (c->object_)
             SyncStandalone(*c);
     }
-    if (staticsMoved_)
+    if (!movedStatics_.empty())
         WakeAroundMovedStatics();
 }
 

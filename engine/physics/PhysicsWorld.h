@@ -21,6 +21,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btDiscreteDynamicsWorld;
 class btTypedConstraint;
+class btCollisionObject;
 struct btOverlapFilterCallback;
 
 namespace ty {
@@ -136,8 +137,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Handle> collidersLeaving_;
     std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;
-    uint64_t poseRound_ = 0;     // counts the steps' pose syncs
-    bool staticsMoved_ = false;  // a static collider moved in this round
+    std::vector<const btCollisionObject*> movedStatics_;  // static colliders placed anew this step
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;
 };

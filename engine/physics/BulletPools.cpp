@@ -80,6 +80,10 @@ void ReserveIslands(btDiscreteDynamicsWorld& world, int objects) {
     btUnionFind& islands = world.getSimulationIslandManager()->getUnionFind();
     islands.allocate(objects);
     islands.reset(0);
+    // The world's own lists of objects and moving bodies grow as objects join in play (coins out of their
+    // pool), and each doubling took a block the island lists were kept for.
+    world.getCollisionObjectArray().reserve(objects);
+    world.getNonStaticRigidBodies().reserve(objects);
 }
 
 uint32_t CheckCapacity(btDiscreteDynamicsWorld& world, const ReservedSolver& solver, const PhysicsCapacity& c,

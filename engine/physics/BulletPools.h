@@ -44,7 +44,8 @@ class ReservedDispatcher : public btCollisionDispatcher {
 // sizes its hash when the pair list itself grows. Call it before the filter callback is set.
 void ReservePairs(btHashedOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs);
 
-// The island finder sizes its table to the world's objects every step, each new high from the heap.
+// The island finder sizes its table to the world's objects every step, each new high from the heap; the
+// world's lists of objects and of moving bodies grow as objects join. All three are sized for `objects`.
 void ReserveIslands(btDiscreteDynamicsWorld& world, int objects);
 
 // Bits for what a world has outgrown (each is said in the log once).

@@ -3,6 +3,7 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletPools.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -155,6 +156,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsCapacity& capacity)
     dirtyBodies_.reserve(1024);
     collidersLeaving_.reserve(256);
     bodiesLeaving_.reserve(64);
+    movedStatics_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -222,8 +224,23 @@ void PhysicsWorld::Register(Collider& c) {
     c.id_ = nextColliderId_++;
     c.registryIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
-    c.shapeDirty_ = true;
+    // A shape kept from its last time in the world (or made with the scene) serves again unless its
+    // settings, scale or mesh changed since.
+    if (!c.shape_ || (c.watchesSource_ && c.SourceChanged()))
+        c.shapeDirty_ = true;
     MarkDirty(c);
+}
+
+void PhysicsWorld::PrepareShape(Collider& c) {
+    if (c.shape_ || c.world_ || c.watchesSource_)
+        return;
+    const Vec3 scale = c.GetTransform().WorldScale();
+    c.shape_ = c.MakeShape(scale, false);
+    c.shape_->setUserPointer(&c);
+    c.boundsVersion_ = 0;
+    c.syncedScale_ = scale;
+    c.builtConcave_ = c.WantsConcave();
+    c.shapeDirty_ = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool tell) {
@@ -255,7 +272,7 @@ void PhysicsWorld::Unregister(Collider& c, bool tell) {
     colliders_.pop_back();
     c.registryIndex_ = -1;
     c.world_ = nullptr;
-    c.shape_.reset();
+    // The shape stays with the collider (a pooled coin comes back with it) and goes with it.
     c.boundsVersion_ = 0;
 }
 
@@ -729,6 +746,33 @@ void PhysicsWorld::SyncStandalone(Collider& c) {
     }
     c.object_->setWorldTransform(ToBullet(p.position, p.rotation));
     world_->updateSingleAabb(c.object_.get());
+    if (!c.body_)
+        movedStatics_.push_back(c.object_.get());
+}
+
+// A static collider counts as asleep, so Bullet would not wake a sleeping body it moved away from: the body
+// would hang where it lay, its contact going on. Every body touching a moved static collider (the other
+// side of a manifold with points) is woken, and the step tests their pair afresh.
+void PhysicsWorld::WakeAroundMovedStatics() {
+    // Compared by address only: what the other side of a manifold points to is Bullet's to read.
+    const auto moved = [this](const btCollisionObject* o) {
+        return std::find(movedStatics_.begin(), movedStatics_.end(), o) != movedStatics_.end();
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    btPersistentManifold* const* list = dispatcher_->getInternalManifoldPointer();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold& manifold = *list[m];
+        if (manifold.getNumContacts() == 0)
+            continue;
+        const btCollisionObject* a = manifold.getBody0();
+        const btCollisionObject* b = manifold.getBody1();
+        // activate leaves static and kinematic objects as they are.
+        if (moved(a))
+            b->activate();
+        if (moved(b))
+            a->activate();
+    }
+    movedStatics_.clear();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -779,6 +823,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         if (c->object_)
             SyncStandalone(*c);
     }
+    if (!movedStatics_.empty())
+        WakeAroundMovedStatics();
 }
 
 void PhysicsWorld::SyncAfterStep() {
@@ -840,6 +886,7 @@ namespace {
 // Bullet's compound algorithm keeps a stack of 64 tree nodes for as long as its pair lasts.
 constexpr std::size_t kCompoundStackBytes = 64 * sizeof(void*);
 constexpr uint64_t kIslandLists = 5;
+constexpr uint64_t kTreeNodesPerObject = 2;
 }  // namespace
 
 void PhysicsWorld::SceneLoaded() {
@@ -848,17 +895,33 @@ void PhysicsWorld::SceneLoaded() {
 
 void PhysicsWorld::TopUpBulletBlocks() {
     topUpPending_ = false;
+    // The colliders of objects the scene keeps switched off (pools of coins, parts shown later) get their
+    // shapes now rather than the first time they come into play.
+    std::vector<Collider*>& waiting = collidersScratch_;
+    waiting.clear();
+    FindAll(waiting, true);
+    for (Collider* c : waiting)
+        PrepareShape(*c);
     BulletMemory::KeepReady();
     // A quarter of the pairs a compound, each holding one stack: pairs meeting for the first time in play
     // (coins thrown at a hazard's frame) find theirs ready.
     BulletMemory::KeepBlocksReady(kCompoundStackBytes, uint64_t(std::max(capacity_.pairs, 4) / 4));
+    // Each object entering the world in play (a coin out of its pool, a hazard bought) takes a broad-phase
+    // proxy and about two tree nodes (its leaf and a branch above it): enough are kept ready for the
+    // scene to grow from what it holds now to the capacity's objects.
+    const int present = world_->getNumCollisionObjects();
+    const uint64_t room = uint64_t(std::max(capacity_.objects - present, 0));
+    BulletMemory::KeepBlocksReady(sizeof(btDbvtProxy), room);
+    BulletMemory::KeepBlocksReady(sizeof(btDbvtNode), kTreeNodesPerObject * room);
     // Bullet's island code keeps five lists of pointers (bodies and manifolds twice, joints) that double
     // as the world settles; each doubling takes one block of the next size, up to the capacity's. The
-    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there.
+    // sizes up to kKeptReadyLargest are kept ready above; the doublings past it start there. The first of
+    // those sizes is also what mesh trees and other middling arrays of Bullet take as they come in play,
+    // which left the island lists short in a long course: it keeps twice as many.
     const std::size_t longest = sizeof(void*) * std::size_t(std::max(capacity_.manifolds, capacity_.objects));
-    for (std::size_t bytes = 2 * BulletMemory::kKeptReadyLargest; bytes <= BulletMemory::kLargestGrown;
-         bytes *= 2) {
-        BulletMemory::KeepBlocksReady(bytes, kIslandLists);
+    const std::size_t firstGrown = 2 * BulletMemory::kKeptReadyLargest;
+    for (std::size_t bytes = firstGrown; bytes <= BulletMemory::kLargestGrown; bytes *= 2) {
+        BulletMemory::KeepBlocksReady(bytes, bytes == firstGrown ? 2 * kIslandLists : kIslandLists);
         if (bytes >= longest)
             break;
     }

@@ -21,6 +21,7 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btDiscreteDynamicsWorld;
 class btTypedConstraint;
+class btCollisionObject;
 struct btOverlapFilterCallback;
 
 namespace ty {
@@ -84,6 +85,8 @@ class PhysicsWorld : public EngineSystem {
     // Builds the Bullet body and compound a RigidBody keeps for life, and room for its colliders, so that a
     // pooled body's first entry into the world takes nothing from the heap mid-frame.
     static void PrepareBody(RigidBody& body);
+    // Makes the shape of a collider that is not in the world yet, at its object's scale now, for it to keep.
+    static void PrepareShape(Collider& collider);
 
   private:
     void TopUpBulletBlocks();
@@ -99,6 +102,7 @@ class PhysicsWorld : public EngineSystem {
     void SyncBeforeStep(float dt);
     void SyncAfterStep();
     void SyncStandalone(Collider& collider);
+    void WakeAroundMovedStatics();
     RigidBody* FindBody(const Collider& collider) const;
     static uint32_t FindAssembly(const Collider& collider);
     // Colliders and bodies switched off during a contact pass leave once the pass is over.
@@ -133,6 +137,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Handle> collidersLeaving_;
     std::vector<Handle> bodiesLeaving_;
     uint64_t matrixVersion_ = 0;
+    std::vector<const btCollisionObject*> movedStatics_;  // static colliders placed anew this step
     uint64_t nonFiniteCount_ = 0;
     uint32_t nextColliderId_ = 1;
 };

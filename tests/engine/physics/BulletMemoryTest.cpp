@@ -1,12 +1,16 @@
 // Bullet's requests are served from the engine's pooled allocator: blocks come back aligned and usable,
 // freed blocks are reused, and a world that keeps making and dropping the same objects stops asking the heap.
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsCapacity.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <btBulletCollisionCommon.h>
 
@@ -71,7 +75,8 @@ TEST(BulletMemoryTest, FreedBlocksAreReusedSoRepeatedObjectsStopAskingTheHeap) {
 // A scene's first new highs in play (pairs meeting for the first time, arrays growing) must find blocks
 // ready: once a scene is built, every small size class holds its share, the class of a compound pair's
 // tree stack holds one for a quarter of the world's pairs, the grown classes one for each of Bullet's
-// island lists, and using them all takes nothing from the heap.
+// island lists, the broad phase's proxies and tree nodes one for every object the world has room for, and
+// using them all takes nothing from the heap.
 class BulletMemorySceneTest : public testing::EngineTest {
   protected:
     void AddSystems(Engine& engine) override { engine.AddSystem<PhysicsWorld>(); }
@@ -87,10 +92,17 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
     };
     auto share = [](size_t size) { return BulletMemory::kKeptReadyBytesPerClass / ((size + 31) / 16 * 16); };
     const Case cases[] = {
-        {1, share(1)},     {8, share(8)},
-        {100, share(100)}, {512, uint64_t(capacity.pairs / 4)},
-        {2048, 5},         {4096, 5},  // the island lists doubling
-        {16384, 5},        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)}};
+        {1, share(1)},
+        {8, share(8)},
+        {100, share(100)},
+        {512, uint64_t(capacity.pairs / 4)},
+        {2048, 10},  // the island lists doubling, and other arrays of the first grown size
+        {4096, 5},
+        {16384, 5},
+        {BulletMemory::kKeptReadyLargest, share(BulletMemory::kKeptReadyLargest)},
+        // objects joining in play, up to the capacity: a broad-phase proxy and two tree nodes each
+        {sizeof(btDbvtProxy), uint64_t(capacity.objects)},
+        {sizeof(btDbvtNode), 2 * uint64_t(capacity.objects)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " bytes");
         const uint64_t ready = BulletMemory::FreeBlocksFor(c.size);
@@ -105,6 +117,36 @@ TEST_F(BulletMemorySceneTest, ABuiltSceneLeavesBlocksReadyForPlay) {
             btAlignedFree(p);
         EXPECT_EQ(BulletMemory::FreeBlocksFor(c.size), ready);
     }
+}
+
+// A pool of coins is built switched off with the scene; the first time its coins come into play (all at
+// once here) their shapes, proxies and tree nodes are already there, and the same again after a round out.
+TEST_F(BulletMemorySceneTest, APoolBuiltWithTheSceneComesIntoPlayWithoutTheHeap) {
+    constexpr int kCoins = 300;
+    std::vector<SceneObject*> coins;
+    LoadScene([&coins] {
+        for (int i = 0; i < kCoins; ++i) {
+            SceneObject& coin = SceneObject::Create("coin");
+            coin.GetTransform().SetPosition(Vec3(float(i % 20), 0.0f, float(i / 20)));
+            coin.Add<BoxCollider>().SetSize(Vec3(0.2f, 0.04f, 0.2f));
+            coin.Add<RigidBody>().SetUseGravity(false);
+            coin.SetActive(false);
+            coins.push_back(&coin);
+        }
+    });
+    RunPhysicsSteps(1);
+    const uint64_t heap = BulletMemory::HeapAllocations();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first time in play" : "back from the pool");
+        for (SceneObject* coin : coins)
+            coin->SetActive(true);
+        RunPhysicsSteps(2);
+        EXPECT_EQ(PhysicsWorld::Current()->BodyCount(), size_t(kCoins));
+        for (SceneObject* coin : coins)
+            coin->SetActive(false);
+        RunPhysicsSteps(1);
+    }
+    EXPECT_EQ(BulletMemory::HeapAllocations(), heap);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "engine/physics/BulletMemory.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -36,6 +38,26 @@ TEST_F(BulletPoolsTest, APileThatKeepsGainingContactsStepsWithoutTheHeap) {
     // reach), may still take a block; unreserved, the solver's tables take about a hundred here.
     EXPECT_LE(BulletMemory::HeapAllocations() - before, 2u);
     EXPECT_GT(world_->TouchingPairCount(), 60u) << "the pile settled into many contacts";
+}
+
+// Coins coming out of their pool in play join the world's lists of objects and moving bodies; those are
+// sized for the capacity's objects, so the joining never doubles them (a block the island lists wanted).
+TEST_F(BulletPoolsTest, ObjectsJoiningUpToTheCapacityLeaveTheWorldsListsWhereTheyWere) {
+    const int objects = world_->Capacity().objects;
+    btDiscreteDynamicsWorld& bullet = world_->BulletWorld();
+    const struct {
+        const char* name;
+        int capacity;
+    } lists[] = {{"objects", bullet.getCollisionObjectArray().capacity()},
+                 {"moving bodies", bullet.getNonStaticRigidBodies().capacity()}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        EXPECT_GE(list.capacity, objects);
+    }
+    DropPile(objects / 2);
+    RunPhysicsSteps(1);
+    EXPECT_EQ(bullet.getCollisionObjectArray().capacity(), lists[0].capacity);
+    EXPECT_EQ(bullet.getNonStaticRigidBodies().capacity(), lists[1].capacity);
 }
 
 class SmallWorldTest : public PhysicsTest {

@@ -29,6 +29,7 @@ void main() {
 }
 )";
 
+// Built once per LitVariant: DefinesOf(variant) goes before it and sets SHADOW_TAPS to 0, 4 or 5.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -38,7 +39,6 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uShininess;
 uniform int uUnlit;
-uniform int uShadows;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -51,21 +51,27 @@ uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#if SHADOW_TAPS > 0
 float Shadow(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    // Surfaces turned away from the light need more bias; five filtered taps soften the edge.
+    // Surfaces turned away from the light need more bias.
     float bias = uShadowTexel * (1.0 + 2.0 * (1.0 - abs(dot(n, uLightDirection))));
     float z = p.z - bias;
+    // Filtered taps (each a 2 × 2 compare) around the point soften the edge; five weigh the centre too.
     float d = uShadowTapSpread * uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy, z)) * 2.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
+    float s = texture(uShadowMap, vec3(p.xy + vec2(d, d), z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-d, d), z));
     s += texture(uShadowMap, vec3(p.xy + vec2(d, -d), z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-d, -d), z));
-    return s / 6.0;
+#if SHADOW_TAPS == 5
+    return (s + texture(uShadowMap, vec3(p.xy, z)) * 2.0) / 6.0;
+#else
+    return s * 0.25;
+#endif
 }
+#endif
 
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
@@ -78,8 +84,11 @@ void main() {
         n = -n;
     vec3 toLight = -uLightDirection;
     float diffuse = max(dot(n, toLight), 0.0);
-    float lit = uShadows != 0 && diffuse > 0.0 ? Shadow(n) : 1.0;
-    lit = mix(1.0, lit, uShadowStrength);
+#if SHADOW_TAPS > 0
+    float lit = mix(1.0, diffuse > 0.0 ? Shadow(n) : 1.0, uShadowStrength);
+#else
+    float lit = 1.0;
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     // Matte materials skip the highlight: the same for every pixel of a draw, so a software rasteriser

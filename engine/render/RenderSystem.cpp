@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/render/InterfaceOverlay.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/LitVariant.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderShaders.h"
@@ -36,8 +38,13 @@ RenderSystem* RenderSystem::Find() {
 }
 
 RenderSystem::RenderSystem(SceneGraphics& graphics) : graphics_(graphics) {
-    ready_ = lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
-             depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
+    ready_ = true;
+    for (int v = 0; v < kLitVariantCount; ++v) {
+        const LitVariant variant = LitVariant(v);
+        const std::string fragment = std::string(DefinesOf(variant)) + shaders::kLitFragment;
+        ready_ = ready_ && lit_[v].Build(NameOf(variant), shaders::kLitVertex, fragment);
+    }
+    ready_ = ready_ && depth_.Build("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment) &&
              particles_.Build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
              lines_.Build("lines", shaders::kLineVertex, shaders::kLineFragment);
     if (!ready_) {
@@ -90,7 +97,8 @@ void RenderSystem::ReleaseGpu() {
     if (interface_)
         interface_->Release();
     cache_.Clear();
-    lit_.Release();
+    for (GlShader& lit : lit_)
+        lit.Release();
     depth_.Release();
     particles_.Release();
     lines_.Release();
@@ -344,29 +352,37 @@ void RenderSystem::BindSceneSurface(bool offscreen, int width, int height) {
 }
 
 void RenderSystem::SetMaterial(const Material& material, bool receiveShadows, const Lighting& lighting) {
-    lit_.Set("uColor", material.BaseColor());
-    lit_.Set("uEmission", material.Emission());
-    lit_.Set("uShininess", material.shininess);
-    lit_.Set("uUnlit", material.unlit ? 1 : 0);
-    lit_.Set("uShadows", lighting.shadows && receiveShadows ? 1 : 0);
+    GlShader& lit = lit_[int(LitVariantFor(shadowQuality, lighting.shadows && receiveShadows))];
+    if (&lit != litInUse_) {
+        lit.Use();
+        litInUse_ = &lit;
+    }
+    lit.Set("uColor", material.BaseColor());
+    lit.Set("uEmission", material.Emission());
+    lit.Set("uShininess", material.shininess);
+    lit.Set("uUnlit", material.unlit ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cache_.Texture(material.texture));
 }
 
 void RenderSystem::DrawOpaque(const RenderView& view, const Lighting& lighting) {
-    lit_.Use();
-    lit_.Set("uViewProjection", view.projection * view.view);
-    lit_.Set("uLightViewProjection", lighting.lightViewProjection);
-    lit_.Set("uLightDirection", lighting.direction);
-    lit_.Set("uLightColor", lighting.color);
-    lit_.Set("uAmbientSky", lighting.sky);
-    lit_.Set("uAmbientGround", lighting.ground);
-    lit_.Set("uShadowStrength", lighting.shadowStrength);
-    lit_.Set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
-    lit_.Set("uShadowTapSpread", SettingsOf(shadowQuality).tapSpread);
-    lit_.Set("uCameraPosition", view.position);
-    lit_.Set("uTexture", 0);
-    lit_.Set("uShadowMap", int(kShadowUnit));
+    // The frame's values go to every variant; a batch then only switches programs.
+    for (GlShader& lit : lit_) {
+        lit.Use();
+        lit.Set("uViewProjection", view.projection * view.view);
+        lit.Set("uLightViewProjection", lighting.lightViewProjection);
+        lit.Set("uLightDirection", lighting.direction);
+        lit.Set("uLightColor", lighting.color);
+        lit.Set("uAmbientSky", lighting.sky);
+        lit.Set("uAmbientGround", lighting.ground);
+        lit.Set("uShadowStrength", lighting.shadowStrength);
+        lit.Set("uShadowTexel", 1.0f / float(std::max(shadowSize_, 1)));
+        lit.Set("uShadowTapSpread", SettingsOf(shadowQuality).tapSpread);
+        lit.Set("uCameraPosition", view.position);
+        lit.Set("uTexture", 0);
+        lit.Set("uShadowMap", int(kShadowUnit));
+    }
+    litInUse_ = &lit_[kLitVariantCount - 1];
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, lighting.shadows ? shadowTexture_ : 0);
     glEnable(GL_DEPTH_TEST);

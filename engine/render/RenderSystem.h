@@ -23,6 +23,7 @@
 #include "engine/render/GlShader.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImGuiRenderer.h"
+#include "engine/render/LitVariant.h"
 #include "engine/render/Material.h"
 #include "engine/render/SceneTarget.h"
 #include "engine/render/ShadowQuality.h"
@@ -141,7 +142,9 @@ class RenderSystem : public EngineSystem {
 
     SceneGraphics& graphics_;
     GpuCache cache_;
-    GlShader lit_, depth_, particles_, lines_;
+    GlShader lit_[kLitVariantCount];  // indexed by LitVariant
+    GlShader* litInUse_ = nullptr;    // the lit variant last bound in this frame
+    GlShader depth_, particles_, lines_;
     std::unique_ptr<ImGuiRenderer> interface_;
     std::function<InterfaceOverlay*()> interfaceSource_;
     TextureRef fontAtlas_;

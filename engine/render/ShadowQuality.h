@@ -1,7 +1,8 @@
 // ShadowQuality: how much the sun's shadow costs — the side of its shadow map and how far apart the five
 // filter taps reach. Rasterising the map is the cost (a 1024² map took 3–7 ms more per frame than a 512²
-// one on a software rasteriser); the five taps cost under a millisecond and keep a small map's edges from
-// stair-stepping, so every level keeps them and the smaller maps spread them a little wider in texels.
+// one on a software rasteriser); five taps keep a larger map's edges soft, and the medium map spreads them a
+// little less wide in texels. Low reads its 512² map with the four outer taps only (LitVariant): at the
+// lowest render scale they soften an edge as the five do.
 // The lower levels also draw the map at most every second frame while things move in it (ShadowRefresh).
 // The automatic render-scale pick lowers the quality together with the scale.
 #pragma once
@@ -15,7 +16,7 @@ enum class ShadowQuality { Low, Medium, High };
 
 struct ShadowSettings {
     int mapSize;
-    float tapSpread;  // offset of the four outer taps from the centre, in texels
+    float tapSpread;  // offset of the four outer taps from the centre, in texels (five-tap builds only)
     // Draw the map again in every frame something in it moved; otherwise at most every second frame
     // (moving shadows trail a frame behind, still ones stay exact).
     bool redrawEveryFrame;

@@ -31,10 +31,6 @@ constexpr int kStrokeStartTries = 8;
 // A view shift smaller than this (screen points) is not worth a drag.
 constexpr float kLeastShift = 4.0f;
 
-bool Inside(const Rect& area, Vec2 p) {
-    return area.Contains(p);
-}
-
 }  // namespace
 
 bool CameraMoves::WorkArea(Rect& area) const {
@@ -62,7 +58,7 @@ bool CameraMoves::Shows(const Vec3* points, int count) const {
         return false;
     for (int i = 0; i < count; ++i) {
         const Vec3 s = camera->WorldToScreen(points[i]);
-        if (s.z <= 0.0f || !Inside(area, Vec2(s)))
+        if (s.z <= 0.0f || !area.Contains(Vec2(s)))
             return false;
     }
     return true;
@@ -131,7 +127,7 @@ bool CameraMoves::Pan(AutoplayContext& context, Vec2 shift, float pixelsPerMetre
             const Vec2 lower = area.min + glm::max(-stroke, Vec2(0.0f));
             from = lower + Vec2(context.random.Range(0.0f, room.x), context.random.Range(0.0f, room.y));
             found =
-                Inside(area, from) && Inside(area, from + stroke) && look_.Under(from, cameraShift).Clear();
+                area.Contains(from) && area.Contains(from + stroke) && look_.Under(from, cameraShift).Clear();
         }
         if (!found || !context.pointer.Drag(from, from + stroke, kStrokeFrames, kStrokeStillFrames))
             break;
